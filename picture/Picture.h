@@ -1,0 +1,38 @@
+#pragma once
+
+#include "picture/Cell.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vellaro {
+
+inline constexpr int PictureCols = 80;
+inline constexpr int PictureRows = 50;
+
+// Indexed by column, then row: all the cells of column 0 come first.
+using TCellPicture = std::array<std::array<TCharCell, PictureRows>, PictureCols>;
+
+// The one picture being edited, its one-level undo copy, and the area that
+// Save As and Play write. They live for the whole run.
+extern TCellPicture Picture;
+extern TCellPicture UndoPicture;
+extern TCellRect SelectionRect;
+
+// True when (Col, Row) names a cell of the picture.
+constexpr bool InPicture(std::int32_t Col, std::int32_t Row) {
+    return Col >= 0 && Col < PictureCols && Row >= 0 && Row < PictureRows;
+}
+
+// Stores a cell of Picture; positions outside the picture are ignored.
+void SetCell(std::int32_t Col, std::int32_t Row, std::uint8_t Fore, std::uint8_t Back,
+             std::uint8_t Ch);
+
+// Every cell of Picture becomes a black-on-white space. UndoPicture and
+// SelectionRect are left alone.
+void ClearPicture();
+
+// Copies all cells of Source onto Dest.
+void CopyPicture(TCellPicture& Dest, const TCellPicture& Source);
+
+} // namespace vellaro

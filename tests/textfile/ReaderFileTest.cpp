@@ -1,0 +1,110 @@
+#include "picture/Picture.h"
+#include "platform/IoError.h"
+#include "textfile/ColorTextReader.h"
+
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace vellaro;
+using namespace vellaro::test;
+
+namespace {
+
+TEST(IsAnsiFileName, FollowsExtensionRule) {
+    struct Case {
+        const char* name;
+        bool ansi;
+    };
+    const Case cases[] = {
+        {"x.ans", true},        {"dir/x.ans", true},     {"x.ANS", false},
+        {"x.ansi", false},      {"x.ans.txt", false},    {"x.txt.ans", true},
+        {".ans", true},         {"intro", false},        {"pics.ans/intro", false},
+        {"C:x.ans", true},      {"pics.ans\\x", false},  {"a:b.ans", true},
+        {"pics.ans:x", false},  {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAnsiFileName(c.name), c.ansi) << c.name;
+}
+
+class ReaderFile : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearPicture();
+        SetCell(2, 2, 9, 4, 'k');
+        before = Picture;
+        SelectionRect = TCellRect{1, 2, 3, 4};
+    }
+
+    void expectUnchanged() {
+        EXPECT_EQ(Picture, before);
+        EXPECT_EQ(SelectionRect, (TCellRect{1, 2, 3, 4}));
+    }
+
+    TempDir dir;
+    TCellPicture before;
+};
+
+TEST_F(ReaderFile, ModeFollowsName) {
+    const std::string bytes = "\x03" "4A\nB";
+    for (const char* name : {"x.ans", "x.txt", "X.ANS"}) {
+        WriteFileBytes(dir.file(name), bytes);
+        ReadPictureText(dir.file(name));
+        const bool ansi = std::string(name) == "x.ans";
+        EXPECT_EQ(Picture[0][0], (TCharCell{9, std::uint8_t(ansi ? 0 : 15), 'A'})) << name;
+        EXPECT_EQ(Picture[0][1], (TCharCell{std::uint8_t(ansi ? 9 : 0), std::uint8_t(ansi ? 0 : 15), 'B'})) << name;
+        EXPECT_EQ(Picture[2][2], (TCharCell{0, 15, ' '})) << name;
+        EXPECT_EQ(SelectionRect, (TCellRect{1, 100, 3, 100}));
+    }
+}
+
+TEST_F(ReaderFile, MissingFileChangesNothing) {
+    try {
+        ReadPictureText(dir.file("absent"));
+        FAIL() << "no error raised";
+    } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), "No such file or directory");
+    }
+    expectUnchanged();
+}
+
+TEST_F(ReaderFile, DirectoryChangesNothing) {
+    EXPECT_THROW(ReadPictureText(dir.path()), IoError);
+    expectUnchanged();
+}
+
+TEST_F(ReaderFile, UnreadableFileChangesNothing) {
+    const std::string path = dir.file("secret");
+    WriteFileBytes(path, "abc");
+    ::chmod(path.c_str(), 0200);
+    const int result = RunUnprivileged([&] {
+        try {
+            ReadPictureText(path);
+        } catch (const IoError& error) {
+            if (std::string(error.what()) != "Permission denied")
+                return 2;
+            return Picture == before && SelectionRect == TCellRect{1, 2, 3, 4} ? 0 : 3;
+        }
+        return 1;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(ReaderFile, CodeAcrossReadBlocks) {
+    // Carriage returns take no cell: the code's digits fall on both sides of
+    // the first 64 KiB block.
+    std::string bytes = std::string(65534, '\r') + "\x03" "12y\n";
+    for (int row = 1; row < 3000; ++row)
+        bytes += std::string(100, 'x') + "\n";
+    WriteFileBytes(dir.file("big.txt"), bytes);
+    ReadPictureText(dir.file("big.txt"));
+    EXPECT_EQ(Picture[0][0], (TCharCell{12, 15, 'y'}));
+    EXPECT_EQ(Picture[1][0], (TCharCell{0, 15, ' '}));
+    EXPECT_EQ(Picture[79][1], (TCharCell{0, 15, 'x'}));
+    EXPECT_EQ(Picture[79][49], (TCharCell{0, 15, 'x'}));
+}
+
+} // namespace

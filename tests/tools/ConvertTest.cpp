@@ -1,0 +1,93 @@
+#include "support/TempDir.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+using namespace vellaro::test;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output; // stdout and stderr together
+};
+
+// Runs vellaro-convert through the shell with the given arguments.
+Result convert(const std::string& arguments) {
+    const std::string command = std::string(VELLARO_CONVERT) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    Result run{-1, {}};
+    std::array<char, 4096> buffer;
+    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), got);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Convert, HelpAndWrongArguments) {
+    const Result help = convert("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("Usage: vellaro-convert"), std::string::npos);
+    for (const char* wrong : {"", "one", "a b c", "--area middle a b", "--area", "--bogus a b"}) {
+        const Result run = convert(wrong);
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_NE(run.output.find("Usage:"), std::string::npos) << wrong;
+    }
+}
+
+TEST(Convert, ExamplesToContentBounds) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        // red A (IRC 4 is palette red, written back as 04)
+        {"a.txt", "\x03" "4A", "\x03" "04A\r\n"},
+        // foreground 12, then the digit 3 as text
+        {"b.txt", "\x03" "123", "\x03" "123\r\n"},
+        // red on black x
+        {"c.txt", "\x03" "04,01x", "\x03" "04,01x\r\n"},
+        // silver on black in ANSI mode; the bracket and what follows are text
+        {"d.ans", "\x1b[31mA", "\x03" "15,01[31mA\r\n"},
+        // a white-on-black cell, then a black-on-white digit
+        {"e.txt", "\x03" "00,01w\x03" "01,007", "\x03" "00,01w\x03" "01,007\r\n"},
+        // content bounds trim the white margin
+        {"f.txt", "\n   x  \n", "x\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir.file(c.name), c.input);
+        const Result run = convert(dir.file(c.name) + " " + dir.file("out"));
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.output;
+        EXPECT_EQ(ReadFileBytes(dir.file("out")), c.output) << c.name;
+    }
+}
+
+TEST(Convert, FullArea) {
+    TempDir dir;
+    WriteFileBytes(dir.file("in"), "x");
+    ASSERT_EQ(convert("--area full " + dir.file("in") + " " + dir.file("out")).status, 0);
+    const std::string out = ReadFileBytes(dir.file("out"));
+    EXPECT_EQ(out.size(), 50u * 82u);
+    EXPECT_EQ(out.substr(0, 3), "x  ");
+}
+
+TEST(Convert, Failures) {
+    TempDir dir;
+    const Result missing = convert(dir.file("absent") + " " + dir.file("out"));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("No such file or directory"), std::string::npos);
+
+    WriteFileBytes(dir.file("in"), "x");
+    const Result uncreatable = convert(dir.file("in") + " " + dir.file("nodir/out"));
+    EXPECT_EQ(uncreatable.status, 1);
+    EXPECT_NE(uncreatable.output.find("File creation recused by Operating System."),
+              std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vellaro {
+
+// The current colours of a reader, as palette indices.
+struct TextColors {
+    std::uint8_t Fore = 0;
+    std::uint8_t Back = 15;
+};
+
+// The text of a pending colour code, kept as what applying it needs rather than
+// as the bytes themselves, so that an endless run of code bytes costs no memory.
+// Each part (before and after the first comma) counts for the value of its
+// leading decimal digits after any leading spaces, reduced to a byte.
+class ColorCode {
+public:
+    void clear() { *this = ColorCode{}; }
+    void append(std::uint8_t ch);
+
+    std::size_t length() const { return length_; }
+    bool hasComma() const { return hasComma_; }
+
+    // Sets colors from this code: black on white when it is empty; otherwise
+    // each non-empty part sets its colour.
+    void applyTo(TextColors& colors) const;
+
+private:
+    struct Part {
+        enum class Phase : std::uint8_t { Spaces, Digits, Done };
+        bool nonEmpty = false;
+        Phase phase = Phase::Spaces;
+        std::uint8_t value = 0;
+
+        void append(std::uint8_t ch);
+    };
+
+    std::size_t length_ = 0;
+    bool hasComma_ = false;
+    Part fore_;
+    Part back_;
+};
+
+// Sets colors from the code text Code, as a reader applies a colour code.
+void ApplyColorCode(std::string_view Code, TextColors& colors);
+
+} // namespace vellaro

@@ -1,0 +1,109 @@
+#include "textfile/ColorTextReader.h"
+
+#include "platform/IoError.h"
+#include "textfile/ColorTextDecoder.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vellaro {
+
+namespace {
+
+class MemorySource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    int next() { return pos_ < bytes_.size() ? bytes_[pos_++] : -1; }
+    bool atEnd() const { return pos_ >= bytes_.size(); }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+// Reads a file in large blocks; a read error raises IoError.
+class FileSource {
+public:
+    explicit FileSource(const std::string& fileName) {
+        // Non-blocking, so that a pipe with no writer cannot hang the reader.
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0)
+            throw IoError::fromErrno(errno);
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+            const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+            ::close(fd_);
+            throw IoError::fromErrno(error);
+        }
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    ~FileSource() { ::close(fd_); }
+
+    int next() {
+        if (pos_ == len_ && !refill())
+            return -1;
+        return buffer_[pos_++];
+    }
+    bool atEnd() { return pos_ == len_ && !refill(); }
+
+private:
+    bool refill() {
+        if (ended_)
+            return false;
+        ssize_t got;
+        do {
+            got = ::read(fd_, buffer_, sizeof buffer_);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0 && errno == EAGAIN)
+            got = 0; // an empty pipe
+        if (got < 0)
+            throw IoError::fromErrno(errno);
+        if (got == 0) {
+            ended_ = true;
+            return false;
+        }
+        pos_ = 0;
+        len_ = static_cast<std::size_t>(got);
+        return true;
+    }
+
+    int fd_ = -1;
+    std::uint8_t buffer_[64 * 1024];
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool ended_ = false;
+};
+
+void finishLoad() {
+    SelectionRect.Top = 100;
+    SelectionRect.Bottom = 100;
+}
+
+} // namespace
+
+bool IsAnsiFileName(std::string_view FileName) {
+    const auto separator = FileName.find_last_of("\\:/");
+    const std::string_view base =
+        separator == std::string_view::npos ? FileName : FileName.substr(separator + 1);
+    const auto dot = base.find_last_of('.');
+    return dot != std::string_view::npos && base.substr(dot) == ".ans";
+}
+
+void ReadPictureText(const std::string& FileName) {
+    FileSource in(FileName);
+    ClearPicture();
+    DecodeColorText(in, IsAnsiFileName(FileName));
+    finishLoad();
+}
+
+void ReadPictureBytes(std::span<const std::uint8_t> bytes, bool ansi) {
+    MemorySource in(bytes);
+    ClearPicture();
+    DecodeColorText(in, ansi);
+    finishLoad();
+}
+
+} // namespace vellaro

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vellaro {
+
+struct ConvertOptions {
+    enum class Area { Content, Full };
+    Area area = Area::Content;
+    std::string input;
+    std::string output;
+    bool help = false;
+};
+
+// The options of a command line (without the program name); nothing when the
+// arguments are wrong.
+std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args);
+
+extern const char* const ConvertUsage;
+
+} // namespace vellaro
