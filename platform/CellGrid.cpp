@@ -43,7 +43,9 @@ void CellGrid::setSelection(QPoint anchor, QPoint current) {
 }
 
 QRect CellGrid::selection() const {
-    return QRect(anchor_, current_).normalized();
+    // QRect::normalized() is off by one for inclusive corners.
+    return QRect(QPoint(std::min(anchor_.x(), current_.x()), std::min(anchor_.y(), current_.y())),
+                 QPoint(std::max(anchor_.x(), current_.x()), std::max(anchor_.y(), current_.y())));
 }
 
 int CellGrid::leftCol() const {
