@@ -112,11 +112,12 @@ std::string_view lineEndOf(std::string_view text) {
     return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// text ends with a line end.
 bool endsWithBlankLine(std::string_view text) {
-    // text ends with a line end here.
-    const std::size_t start = text.find_last_of('\n', text.size() - 2);
-    const std::size_t begin = start == std::string_view::npos ? 0 : start + 1;
-    const auto [first, last] = trimmed(text, begin, text.size() - 1);
+    const std::string_view body = text.substr(0, text.size() - 1);
+    const std::size_t lf = body.rfind('\n');
+    const auto [first, last] =
+        trimmed(body, lf == std::string_view::npos ? 0 : lf + 1, body.size());
     return first == last;
 }
 

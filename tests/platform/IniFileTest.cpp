@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\na=1\nk=v\n[S]\nk=2\n"},
         WriteCase{"section added at the end", "[T]\nb=2\n", "k", "v", "[T]\nb=2\n\n[S]\nk=v\n"},
         WriteCase{"after a blank last line", "[T]\n\n", "k", "v", "[T]\n\n[S]\nk=v\n"},
+        WriteCase{"after a lone line end", "\n", "k", "v", "\n[S]\nk=v\n"},
         WriteCase{"section added after a last line without end", "[T]\nb=2", "k", "v",
                   "[T]\nb=2\n\n[S]\nk=v\n"},
         WriteCase{"key added after a last line without end", "[S]\na=1", "k", "v",
