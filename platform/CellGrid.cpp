@@ -83,7 +83,8 @@ void CellGrid::invalidateSelection() {
     const QRect cells = selection().intersected(QRect(0, 0, colCount_, rowCount_));
     if (cells.isEmpty())
         return;
-    viewport()->update(cellRect(cells.left(), cells.top()).united(cellRect(cells.right(), cells.bottom())));
+    viewport()->update(
+        cellRect(cells.left(), cells.top()).united(cellRect(cells.right(), cells.bottom())));
 }
 
 int CellGrid::fullCols() const {
@@ -129,8 +130,7 @@ void CellGrid::paintEvent(QPaintEvent* event) {
         for (int col = firstCol; col <= lastCol; ++col) {
             CellState state;
             state.focused = QPoint(col, row) == current_;
-            state.selected =
-                selected.contains(col, row) && (!state.focused || drawFocusSelected_);
+            state.selected = selected.contains(col, row) && (!state.focused || drawFocusSelected_);
             const QRect rect = cellRect(col, row);
             if (state.selected)
                 canvas.fillRect(rect, highlight);
@@ -188,10 +188,18 @@ bool CellGrid::handleNavigation(QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     QPoint cell = current_;
     switch (event->key()) {
-    case Qt::Key_Left: cell.rx() -= 1; break;
-    case Qt::Key_Right: cell.rx() += 1; break;
-    case Qt::Key_Up: cell.ry() -= 1; break;
-    case Qt::Key_Down: cell.ry() += 1; break;
+    case Qt::Key_Left:
+        cell.rx() -= 1;
+        break;
+    case Qt::Key_Right:
+        cell.rx() += 1;
+        break;
+    case Qt::Key_Up:
+        cell.ry() -= 1;
+        break;
+    case Qt::Key_Down:
+        cell.ry() += 1;
+        break;
     case Qt::Key_PageUp:
         cell.ry() -= fullRows();
         verticalScrollBar()->setValue(topRow() - fullRows());
@@ -210,7 +218,8 @@ bool CellGrid::handleNavigation(QKeyEvent* event) {
         if (ctrl)
             cell.ry() = rowCount_ - 1;
         break;
-    default: return false;
+    default:
+        return false;
     }
     // A cursor outside the grid comes back at the nearest cell.
     cell.rx() = std::clamp(cell.x(), 0, colCount_ - 1);
@@ -224,18 +233,28 @@ std::optional<std::uint8_t> CellGrid::controlCode(const QKeyEvent* event) const 
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return std::uint8_t(key - Qt::Key_A + 1);
     switch (key) {
-    case Qt::Key_At: return 0;
-    case Qt::Key_BracketLeft: return 27;
-    case Qt::Key_Backslash: return 28;
-    case Qt::Key_BracketRight: return 29;
-    case Qt::Key_AsciiCircum: return 30;
+    case Qt::Key_At:
+        return 0;
+    case Qt::Key_BracketLeft:
+        return 27;
+    case Qt::Key_Backslash:
+        return 28;
+    case Qt::Key_BracketRight:
+        return 29;
+    case Qt::Key_AsciiCircum:
+        return 30;
     case Qt::Key_Underscore:
-    case Qt::Key_Minus: return 31;
-    case Qt::Key_Space: return 32;
+    case Qt::Key_Minus:
+        return 31;
+    case Qt::Key_Space:
+        return 32;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 10;
-    case Qt::Key_Backspace: return 127;
-    default: return std::nullopt;
+    case Qt::Key_Enter:
+        return 10;
+    case Qt::Key_Backspace:
+        return 127;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -253,11 +272,19 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
 
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: emit keyPress(13); return;
-    case Qt::Key_Backspace: emit keyPress(8); return;
-    case Qt::Key_Escape: emit keyPress(27); return;
-    case Qt::Key_Delete: return; // a key, not a character
-    default: break;
+    case Qt::Key_Enter:
+        emit keyPress(13);
+        return;
+    case Qt::Key_Backspace:
+        emit keyPress(8);
+        return;
+    case Qt::Key_Escape:
+        emit keyPress(27);
+        return;
+    case Qt::Key_Delete:
+        return; // a key, not a character
+    default:
+        break;
     }
     for (const char32_t ch : event->text().toUcs4())
         if (const auto byte = UnicodeToCp1252(ch))
@@ -268,8 +295,8 @@ void CellGrid::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
     if (const auto cell = cellAt(pos)) {
-        const bool extend =
-            rangeSelect_ && event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier);
+        const bool extend = rangeSelect_ && event->button() == Qt::LeftButton &&
+                            (event->modifiers() & Qt::ShiftModifier);
         // The press itself does not scroll, so that the cell under the
         // pointer stays there for the drag that follows.
         setSelection(extend ? anchor_ : *cell, *cell);

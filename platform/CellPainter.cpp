@@ -59,10 +59,10 @@ QImage RenderPictureImage(const TCellPicture& picture, const TCellRect& area) {
     painter.setFont(CellFont());
     for (int col = left; col <= right; ++col)
         for (int row = top; row <= bottom; ++row)
-            DrawPictureCell(painter,
-                            QRect((col - left) * CellWidth, (row - top) * CellHeight, CellWidth,
-                                  CellHeight),
-                            picture[col][row], false);
+            DrawPictureCell(
+                painter,
+                QRect((col - left) * CellWidth, (row - top) * CellHeight, CellWidth, CellHeight),
+                picture[col][row], false);
     return image;
 }
 

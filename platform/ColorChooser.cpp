@@ -13,19 +13,18 @@ ColorChooser::ColorChooser(QWidget* parent) : QWidget(parent) {
 }
 
 void ColorChooser::setForegroundIndex(int index) {
-    index = std::clamp(index, 0, 15);
-    if (index == foreground_)
-        return;
-    foreground_ = index;
-    update();
-    emit changed();
+    setIndex(foreground_, index);
 }
 
 void ColorChooser::setBackgroundIndex(int index) {
+    setIndex(background_, index);
+}
+
+void ColorChooser::setIndex(int& chosen, int index) {
     index = std::clamp(index, 0, 15);
-    if (index == background_)
+    if (index == chosen)
         return;
-    background_ = index;
+    chosen = index;
     update();
     emit changed();
 }

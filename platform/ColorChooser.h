@@ -40,6 +40,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void setIndex(int& chosen, int index);
     int indexAt(QPoint pos) const;
     void choose(QPoint pos);
 

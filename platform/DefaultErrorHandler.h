@@ -14,8 +14,7 @@ void HandleException(const std::exception& error) noexcept;
 // abandons the handler at the point where it was raised, is shown, and goes
 // no further: it never unwinds through Qt's frames. Every signal connection,
 // callback and event override of the windows runs its handler through here.
-template <class Handler>
-void RunGuarded(Handler&& handler) noexcept {
+template <class Handler> void RunGuarded(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {

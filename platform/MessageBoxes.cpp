@@ -48,8 +48,8 @@ void ShowExceptionBox(const QString& text) {
     QString message = text;
     if (!message.isEmpty() && !message.endsWith(u'.'))
         message += u'.';
-    show(QMessageBox::Critical, QString::fromStdString(Application.Title), message,
-         QMessageBox::Ok, QMessageBox::Ok);
+    show(QMessageBox::Critical, QString::fromStdString(Application.Title), message, QMessageBox::Ok,
+         QMessageBox::Ok);
 }
 
 void MessageBoxes::showError(const std::string& text) {

@@ -53,7 +53,8 @@ void TfrmPrincipal::createControls() {
     pnTitulo->setAutoFillBackground(true);
     QPalette titleColors = pnTitulo->palette();
     // Qt names no caption colour; the highlight is the platform's nearest.
-    titleColors.setColor(QPalette::Window, titleColors.color(QPalette::Active, QPalette::Highlight));
+    titleColors.setColor(QPalette::Window,
+                         titleColors.color(QPalette::Active, QPalette::Highlight));
     titleColors.setColor(QPalette::WindowText, Qt::white);
     pnTitulo->setPalette(titleColors);
     QFont titleFont(QStringLiteral("Arial"));
@@ -91,8 +92,8 @@ void TfrmPrincipal::createControls() {
     bgDelay = place<QLabel>(this, "bgDelay", 520, 340, 45, 13);
     bgDelay->setText(QStringLiteral("Delay:"));
 
-    QWidget* const tabOrder[] = {pbExit, pbGrava,  dg1,         dfNome, lbDirs, cmbDrives, lbArqs,
-                                 pbConfig, pbHideCaret, pbNew, pbPlay, pbUndo,   dfDelay};
+    QWidget* const tabOrder[] = {pbExit,   pbGrava,     dg1,   dfNome, lbDirs, cmbDrives, lbArqs,
+                                 pbConfig, pbHideCaret, pbNew, pbPlay, pbUndo, dfDelay};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }

@@ -65,7 +65,8 @@ private slots:
         const Qt::KeyboardModifiers none;
         QTest::newRow("right") << QPoint(3, 4) << Qt::Key_Right << none << QPoint(4, 4);
         QTest::newRow("left at the edge") << QPoint(0, 4) << Qt::Key_Left << none << QPoint(0, 4);
-        QTest::newRow("down at the bottom") << QPoint(5, 49) << Qt::Key_Down << none << QPoint(5, 49);
+        QTest::newRow("down at the bottom")
+            << QPoint(5, 49) << Qt::Key_Down << none << QPoint(5, 49);
         QTest::newRow("hidden cursor comes back at the nearest cell")
             << QPoint(200, 100) << Qt::Key_Down << none << QPoint(79, 49);
         QTest::newRow("home") << QPoint(60, 30) << Qt::Key_Home << none << QPoint(0, 30);
@@ -74,7 +75,8 @@ private slots:
                                    << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 0);
         QTest::newRow("ctrl end") << QPoint(6, 3) << Qt::Key_End
                                   << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(79, 49);
-        QTest::newRow("page up at the top") << QPoint(6, 3) << Qt::Key_PageUp << none << QPoint(6, 0);
+        QTest::newRow("page up at the top")
+            << QPoint(6, 3) << Qt::Key_PageUp << none << QPoint(6, 0);
     }
 
     // The keys move the current cell and scroll it fully into view.
@@ -184,15 +186,14 @@ private slots:
         QTest::newRow("letter") << Qt::Key_A << "a" << none << QByteArray("a");
         QTest::newRow("e acute") << Qt::Key_Eacute << QString(u'\u00e9') << none
                                  << QByteArray("\xe9");
-        QTest::newRow("euro sign") << Qt::Key_unknown << QString(u'\u20ac') << none
-                                   << QByteArray("\x80");
-        QTest::newRow("not in the code page") << Qt::Key_unknown << QString(u'\u03a9') << none
-                                              << QByteArray();
+        QTest::newRow("euro sign")
+            << Qt::Key_unknown << QString(u'\u20ac') << none << QByteArray("\x80");
+        QTest::newRow("not in the code page")
+            << Qt::Key_unknown << QString(u'\u03a9') << none << QByteArray();
         QTest::newRow("backspace") << Qt::Key_Backspace << "\b" << none << QByteArray("\b");
         QTest::newRow("enter") << Qt::Key_Return << "\r" << none << QByteArray("\r");
         QTest::newRow("escape") << Qt::Key_Escape << "\x1b" << none << QByteArray("\x1b");
-        QTest::newRow("delete is no character") << Qt::Key_Delete << "\x7f" << none
-                                                << QByteArray();
+        QTest::newRow("delete is no character") << Qt::Key_Delete << "\x7f" << none << QByteArray();
         QTest::newRow("ctrl a") << Qt::Key_A << "" << ctrl << QByteArray("\x01");
         QTest::newRow("ctrl c") << Qt::Key_C << "\x03" << ctrl << QByteArray("\x03");
         QTest::newRow("ctrl at") << Qt::Key_At << "" << ctrl << QByteArray(1, '\0');
@@ -207,7 +208,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         Grid g;
         QByteArray got;
-        QObject::connect(&g.grid, &CellGrid::keyPress, [&](std::uint8_t byte) { got += char(byte); });
+        QObject::connect(&g.grid, &CellGrid::keyPress,
+                         [&](std::uint8_t byte) { got += char(byte); });
         QTest::sendKeyEvent(QTest::Press, &g.grid, key, text, modifiers);
         QCOMPARE(got, bytes);
         QCOMPARE(g.grid.currentCell(), QPoint(0, 0));

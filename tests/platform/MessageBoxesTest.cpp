@@ -72,7 +72,8 @@ private slots:
                                  << "No such file or directory.";
         QTest::newRow("other error") << false << "Unable to write to /x/VELLRO.INI"
                                      << "Unable to write to /x/VELLRO.INI.";
-        QTest::newRow("full stop already there") << false << "Done." << "Done.";
+        QTest::newRow("full stop already there") << false << "Done."
+                                                 << "Done.";
     }
 
     void guardedHandlerIsAbandoned() {

@@ -28,8 +28,8 @@ public:
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
             if (QPushButton* button = box.defaultButton())
                 defaultButton = box.standardButton(button);
-            shown.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
-                             defaultButton});
+            shown.push_back(
+                {box.windowTitle(), box.text(), box.icon(), box.standardButtons(), defaultButton});
             if (answer && (box.standardButtons() & *answer))
                 return *answer;
             return defaultButton;

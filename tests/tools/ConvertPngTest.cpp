@@ -41,7 +41,10 @@ private slots:
     // grid's cell painter draws it without the lattice.
     void pngOfTheContent() {
         TempDir dir;
-        WriteFileBytes(dir.file("in.txt"), "\n  \x03" "04,08A\xe9\x03" "12,01 w\n  \x03" "00,06x");
+        WriteFileBytes(dir.file("in.txt"), "\n  \x03"
+                                           "04,08A\xe9\x03"
+                                           "12,01 w\n  \x03"
+                                           "00,06x");
         QCOMPARE(convert({QString::fromStdString(dir.file("in.txt")),
                           QString::fromStdString(dir.file("out.png"))}),
                  0);

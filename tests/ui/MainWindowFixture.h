@@ -49,7 +49,8 @@ public:
     QRgb shownPixel(int col, int row, int dx = 0, int dy = 0) const {
         const QImage image = gridView()->grab().toImage();
         return image.pixel((col - form->dg1->leftCol()) * 8 + dx,
-                           (row - form->dg1->topRow()) * 16 + dy) & 0xFFFFFF;
+                           (row - form->dg1->topRow()) * 16 + dy) &
+               0xFFFFFF;
     }
 
     TempDir dir;

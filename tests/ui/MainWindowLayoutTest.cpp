@@ -44,9 +44,9 @@ const Control controls[] = {
 };
 
 // The controls that Tab visits, in order.
-const char* const tabOrder[] = {"pbExit", "pbGrava", "dg1",    "dfNome", "lbDirs",
-                                "cmbDrives", "lbArqs", "pbConfig", "pbHideCaret", "pbNew",
-                                "pbPlay", "pbUndo", "dfDelay"};
+const char* const tabOrder[] = {"pbExit",    "pbGrava", "dg1",      "dfNome",      "lbDirs",
+                                "cmbDrives", "lbArqs",  "pbConfig", "pbHideCaret", "pbNew",
+                                "pbPlay",    "pbUndo",  "dfDelay"};
 
 QString textOf(QWidget* widget) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget))

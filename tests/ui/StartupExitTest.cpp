@@ -78,7 +78,9 @@ private slots:
 
     void withIntro() {
         MainWindow w;
-        WriteFileBytes(w.dir.file("intro"), "\x03" "04,08Hi\n\x03" "00,01x");
+        WriteFileBytes(w.dir.file("intro"), "\x03"
+                                            "04,08Hi\n\x03"
+                                            "00,01x");
         WriteFileBytes(w.dir.file("VELLRO.INI"), "[Vellaro Setup]\nDelay=250\n");
         TfrmPrincipal& form = w.start();
         QCOMPARE(Picture[0][0], Cell(9, 11, 'H'));
@@ -149,7 +151,8 @@ private slots:
         QCOMPARE(w.boxes.shown.size(), 1u);
         QCOMPARE(w.boxes.shown[0].title, QStringLiteral("Vellaro"));
         QCOMPARE(w.boxes.shown[0].icon, QMessageBox::Critical);
-        const QString path = QString::fromStdString(std::filesystem::canonical(w.dir.path()).string());
+        const QString path =
+            QString::fromStdString(std::filesystem::canonical(w.dir.path()).string());
         QCOMPARE(w.boxes.shown[0].text, "Unable to write to " + path + "/VELLRO.INI.");
     }
 
@@ -159,7 +162,8 @@ private slots:
         MainWindow w;
         TfrmPrincipal& form = w.start();
         WriteFileBytes(w.dir.file("~vellro.tmp"), "x");
-        QCOMPARE(PlayFileName(), std::filesystem::canonical(w.dir.path()).string() + "/~vellro.tmp");
+        QCOMPARE(PlayFileName(),
+                 std::filesystem::canonical(w.dir.path()).string() + "/~vellro.tmp");
         form.close();
         QVERIFY(std::filesystem::exists(w.dir.file("~vellro.tmp")));
         form.show();
