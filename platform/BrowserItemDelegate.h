@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace vellaro {
+
+// Draws the browser lists' entries at a fixed row height, each shifted right
+// by its level (IndentRole, in steps of IndentStep pixels) so that a flat list
+// can show a path as a tree.
+class BrowserItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int IndentRole = Qt::UserRole + 1;
+    static constexpr int IndentStep = 8;
+
+    BrowserItemDelegate(int rowHeight, QObject* parent);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    int rowHeight_;
+};
+
+} // namespace vellaro
