@@ -1,5 +1,7 @@
 #include "platform/BrowserItemDelegate.h"
 
+#include <QListWidget>
+
 namespace vellaro {
 
 namespace {
@@ -24,6 +26,13 @@ void BrowserItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyleOptionViewItem shifted(option);
     shifted.rect.setLeft(shifted.rect.left() + indentOf(index));
     QStyledItemDelegate::paint(painter, shifted, index);
+}
+
+void SetUpBrowserList(QListWidget& list, int rowHeight) {
+    list.setItemDelegate(new BrowserItemDelegate(rowHeight, &list));
+    list.setSelectionMode(QAbstractItemView::SingleSelection);
+    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.setUniformItemSizes(true);
 }
 
 } // namespace vellaro

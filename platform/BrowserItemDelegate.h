@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QListWidget;
+
 namespace vellaro {
 
 // Draws the browser lists' entries at a fixed row height, each shifted right
@@ -22,5 +24,9 @@ public:
 private:
     int rowHeight_;
 };
+
+// Sets a browser list up the way all of them behave: one entry selected at a
+// time, rows of rowHeight pixels drawn by a BrowserItemDelegate, no editing.
+void SetUpBrowserList(QListWidget& list, int rowHeight);
 
 } // namespace vellaro

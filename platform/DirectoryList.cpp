@@ -22,7 +22,8 @@ constexpr int kPathRole = Qt::UserRole;
 
 QListWidgetItem* addEntry(QListWidget* list, const QIcon& icon, const std::string& name,
                           const std::string& path, int level) {
-    auto* item = new QListWidgetItem(icon, QFile::decodeName(QByteArray::fromStdString(name)), list);
+    auto* item =
+        new QListWidgetItem(icon, QFile::decodeName(QByteArray::fromStdString(name)), list);
     item->setData(kPathRole, QByteArray::fromStdString(path));
     item->setData(BrowserItemDelegate::IndentRole, level);
     return item;
@@ -31,10 +32,7 @@ QListWidgetItem* addEntry(QListWidget* list, const QIcon& icon, const std::strin
 } // namespace
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
-    setItemDelegate(new BrowserItemDelegate(kRowHeight, this));
-    setSelectionMode(SingleSelection);
-    setEditTriggers(NoEditTriggers);
-    setUniformItemSizes(true);
+    SetUpBrowserList(*this, kRowHeight);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openItem);
     try {
         directory_ = CurrentDirectory();

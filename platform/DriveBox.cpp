@@ -42,8 +42,8 @@ void DriveBox::setDirectoryList(DirectoryList* directories) {
     directories_ = directories;
     if (!directories)
         return;
-    directoryLink_ = connect(directories, &DirectoryList::directoryChanged, this,
-                             &DriveBox::followDirectory);
+    directoryLink_ =
+        connect(directories, &DirectoryList::directoryChanged, this, &DriveBox::followDirectory);
     followDirectory(directories->directory());
 }
 

@@ -20,10 +20,7 @@ std::string rawName(const QListWidgetItem* item) {
 } // namespace
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
-    setItemDelegate(new BrowserItemDelegate(kRowHeight, this));
-    setSelectionMode(SingleSelection);
-    setEditTriggers(NoEditTriggers);
-    setUniformItemSizes(true);
+    SetUpBrowserList(*this, kRowHeight);
     connect(this, &QListWidget::itemSelectionChanged, this, &FileList::noteSelection);
     try {
         setDirectory(CurrentDirectory());

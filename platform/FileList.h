@@ -50,6 +50,8 @@ signals:
     // click, the keyboard or a drag), or the list was refilled, after which
     // nothing is selected. Not emitted for a click on the entry already
     // selected. nameChanged comes first, so a linked name field is current.
+    // Emitted from inside Qt's mouse and key handling: a slot must not let
+    // an exception out (the window runs it under its error guard).
     void changed();
 
     // The text a linked name field shows: the selected name or the mask.

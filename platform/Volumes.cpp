@@ -12,11 +12,11 @@ namespace {
 
 // File systems that hold no user files, or only a read-only image of them.
 constexpr std::string_view kPseudoTypes[] = {
-    "autofs",      "binfmt_misc", "bpf",        "cgroup",          "cgroup2",     "configfs",
-    "debugfs",     "devpts",      "devtmpfs",   "efivarfs",        "fuse.portal", "fusectl",
-    "fuse.gvfsd-fuse", "fuse.snapfuse", "hugetlbfs", "mqueue",     "nfsd",        "nsfs",
-    "overlay",     "proc",        "pstore",     "ramfs",           "rootfs",      "rpc_pipefs",
-    "securityfs",  "selinuxfs",   "squashfs",   "sysfs",           "tmpfs",       "tracefs",
+    "autofs",          "binfmt_misc",   "bpf",       "cgroup",   "cgroup2",     "configfs",
+    "debugfs",         "devpts",        "devtmpfs",  "efivarfs", "fuse.portal", "fusectl",
+    "fuse.gvfsd-fuse", "fuse.snapfuse", "hugetlbfs", "mqueue",   "nfsd",        "nsfs",
+    "overlay",         "proc",          "pstore",    "ramfs",    "rootfs",      "rpc_pipefs",
+    "securityfs",      "selinuxfs",     "squashfs",  "sysfs",    "tmpfs",       "tracefs",
 };
 
 bool isPseudoType(std::string_view type) {
@@ -24,8 +24,8 @@ bool isPseudoType(std::string_view type) {
 }
 
 bool isUnder(std::string_view path, std::string_view top) {
-    return path == top || (path.starts_with(top) && path.size() > top.size() &&
-                           path[top.size()] == '/');
+    return path == top ||
+           (path.starts_with(top) && path.size() > top.size() && path[top.size()] == '/');
 }
 
 bool isSystemPlace(std::string_view mountPoint) {

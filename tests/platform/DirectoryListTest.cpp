@@ -78,7 +78,8 @@ private slots:
         for (const auto& part : fs::path(tree.pictures).relative_path())
             expected << QString::fromStdString(part.string());
         const int depth = static_cast<int>(expected.size()) - 1;
-        expected << "a" << "B";
+        expected << "a"
+                 << "B";
         QCOMPARE(texts(list), expected);
 
         QCOMPARE(list.directory(), tree.pictures);
@@ -177,9 +178,8 @@ private slots:
             const bool stayed = list.directory() == tree.pictures &&
                                 CurrentDirectory() == tree.pictures &&
                                 list.item(lockedRow)->text() == "locked";
-            return stayed && messages.errors == std::vector<std::string>{"Permission denied"}
-                       ? 0
-                       : 1;
+            return stayed && messages.errors == std::vector<std::string>{"Permission denied"} ? 0
+                                                                                              : 1;
         });
         QCOMPARE(result, 0);
     }

@@ -87,7 +87,8 @@ private slots:
 
     void sortsIgnoringLetterCase() {
         TempDir dir;
-        for (const char* name : {"zeta", "Beta.txt", "readme", "alpha", "Readme", "10.ans", "9.ans"})
+        for (const char* name :
+             {"zeta", "Beta.txt", "readme", "alpha", "Readme", "10.ans", "9.ans"})
             WriteFileBytes(dir.file(name), "");
         FileList list;
         list.setDirectory(dir.path());
