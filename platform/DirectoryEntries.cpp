@@ -71,4 +71,14 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
     return directory + "/" + name;
 }
 
+bool IsDirectory(const std::string& path) {
+    struct stat status;
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat status;
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 } // namespace vellaro

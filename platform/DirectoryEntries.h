@@ -24,4 +24,10 @@ std::string CurrentDirectory();
 // directory + "/" + name, without a doubled "/" when directory is "/".
 std::string JoinPath(const std::string& directory, const std::string& name);
 
+// True when path (links followed) is a directory.
+bool IsDirectory(const std::string& path);
+
+// True when path (links followed) exists and is not a directory.
+bool FileExists(const std::string& path);
+
 } // namespace vellaro

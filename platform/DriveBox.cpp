@@ -1,10 +1,9 @@
 #include "platform/DriveBox.h"
 
+#include "platform/DirectoryEntries.h"
 #include "platform/DirectoryList.h"
 
 #include <QFile>
-
-#include <sys/stat.h>
 
 namespace vellaro {
 
@@ -15,11 +14,6 @@ bool contains(const std::string& mountPoint, const std::string& directory) {
         return directory.starts_with('/');
     return directory.starts_with(mountPoint) &&
            (directory.size() == mountPoint.size() || directory[mountPoint.size()] == '/');
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace
@@ -85,7 +79,7 @@ void DriveBox::choose(int index) {
     const std::string mountPoint = volumeAt(index);
     const auto last = lastDirectory_.find(mountPoint);
     // A remembered directory that has gone since is no error: start at the top.
-    const bool useLast = last != lastDirectory_.end() && isDirectory(last->second);
+    const bool useLast = last != lastDirectory_.end() && IsDirectory(last->second);
     if (!directories_->openDirectory(useLast ? last->second : mountPoint))
         followDirectory(directories_->directory()); // back to the volume still shown
 }

@@ -2,24 +2,15 @@
 
 #include "settings/Settings.h"
 
-#include <sys/stat.h>
+#include "platform/DirectoryEntries.h"
 
 namespace vellaro {
-
-namespace {
-
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-} // namespace
 
 void ApplyInitialDir(FileBrowser& browser) {
     const std::string& directory = InitialDir;
     if (directory.find(':') == 1)
         browser.selectDrive(directory[0]);
-    if (isDirectory(directory))
+    if (IsDirectory(directory))
         browser.showDirectory(directory);
 }
 

@@ -1,12 +1,17 @@
-// The main window's life cycle and how its grid shows the picture.
+// The main window's life cycle, how its grid shows the picture, and the
+// setup command.
 
 #include "ui/Unit1.h"
 
 #include "picture/Picture.h"
 #include "platform/CellPainter.h"
 #include "platform/DefaultErrorHandler.h"
+#include "settings/InitialDir.h"
 #include "settings/Settings.h"
+#include "settings/SetupValues.h"
 #include "textfile/ColorTextReader.h"
+#include "ui/Unit2.h"
+#include "ui/WidgetFileBrowser.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -45,6 +50,8 @@ TfrmPrincipal::~TfrmPrincipal() {
 void TfrmPrincipal::FormCreate() {
     ClearPicture();
     LoadSettings();
+    WidgetFileBrowser browser(*lbDirs);
+    ApplyInitialDir(browser);
     pnTitulo->setText(QString::fromUtf8(ProductTitle));
     dfDelay->setText(QString::fromStdString(Delay));
     pbUndo->setEnabled(false);
@@ -77,6 +84,17 @@ void TfrmPrincipal::pbExitClick() {
     ::unlink(PlayFileName().c_str());
     close();
     QCoreApplication::exit(0);
+}
+
+void TfrmPrincipal::pbConfigClick() {
+    const bool OldGrid = Grid;
+    dlgSetup->setValues(CurrentSetup());
+    if (dlgSetup->exec() != QDialog::Accepted)
+        return;
+    ApplySetup(dlgSetup->values());
+    // Only a change of the lattice needs the whole picture drawn again.
+    if (Grid != OldGrid)
+        dg1->invalidateGrid();
 }
 
 } // namespace vellaro

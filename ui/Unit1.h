@@ -6,20 +6,22 @@
 #include <cstdint>
 #include <string>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPainter;
 class QPushButton;
 
 namespace vellaro {
 
 class ColorChooser;
+class DirectoryList;
+class DriveBox;
+class FileList;
 
 // The main window: the picture grid, the colour chooser, the file browser and
 // the command buttons. Its handlers live in files by concern: layout and life
-// cycle (Unit1.cpp, Unit1Layout.cpp), editing (Unit1Editing.cpp).
+// cycle and setup (Unit1.cpp, Unit1Layout.cpp), editing (Unit1Editing.cpp),
+// loading and saving (Unit1Files.cpp).
 class TfrmPrincipal : public QWidget {
     Q_OBJECT
 
@@ -35,9 +37,9 @@ public:
     QPushButton* pbGrava = nullptr;
     CellGrid* dg1 = nullptr;
     QLineEdit* dfNome = nullptr;
-    QListWidget* lbDirs = nullptr;
-    QComboBox* cmbDrives = nullptr;
-    QListWidget* lbArqs = nullptr;
+    DirectoryList* lbDirs = nullptr;
+    DriveBox* cmbDrives = nullptr;
+    FileList* lbArqs = nullptr;
     ColorChooser* cg1 = nullptr;
     QPushButton* pbConfig = nullptr;
     QPushButton* pbHideCaret = nullptr;
@@ -57,6 +59,7 @@ public:
     void FormDestroy();
     void dg1DrawCell(QPainter& Canvas, int Col, int Row, const QRect& Rect, CellState State);
     void pbExitClick();
+    void pbConfigClick();
 
     // Editing (Unit1Editing.cpp).
     void dg1KeyPress(std::uint8_t Key);
@@ -66,6 +69,10 @@ public:
     void pbUndoClick();
     void pbNewClick();
     void pbHideCaretClick();
+
+    // Loading and saving (Unit1Files.cpp).
+    void lbArqsChange();
+    void pbGravaClick();
 
 private:
     // Unit1Layout.cpp: creates the controls at their places, in tab order.

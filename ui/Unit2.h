@@ -1,18 +1,70 @@
 #pragma once
 
+#include "settings/SetupValues.h"
+
 #include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace vellaro {
 
 // The setup dialog, which is also the about box. Created once at start-up,
-// shown modally by "Setup".
+// shown modally by "Setup". It shows the values it is given and hands back
+// what the user set; the caller stores them.
 class TdlgSetup : public QDialog {
     Q_OBJECT
 
 public:
     explicit TdlgSetup(QWidget* parent = nullptr);
+    ~TdlgSetup() override;
+
+    // What the controls show the next time the dialog is shown.
+    void setValues(const SetupValues& values);
+
+    // What the controls hold: after OK, the user's choice (InitialDir as
+    // typed, an existing directory).
+    SetupValues values() const;
+
+    // Each time the dialog is shown: the controls show the values given.
+    void FormShow();
+
+    // OK: refuses a directory that does not exist, keeping the dialog open
+    // with the field focused; otherwise closes the dialog with OK.
+    void pbok2Click();
+
+    // The controls, by tab order; each one's objectName is its name here.
+    QFrame* Panel1 = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* dgInitialDir = nullptr;
+    QLineEdit* dfInitialDir = nullptr;
+    QLabel* dgDDEName = nullptr;
+    QLineEdit* dfDDE = nullptr;
+    QCheckBox* cbGrid = nullptr;
+    QCheckBox* cbSmart = nullptr;
+    QCheckBox* cbOverwrite = nullptr;
+    QPushButton* pbOK = nullptr;
+    QPushButton* pbCancela = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+
+    SetupValues shown_;
 };
 
 extern TdlgSetup* dlgSetup;
+
+// The line under the product name in the setup dialog.
+extern const char* const CreditLine;
 
 } // namespace vellaro

@@ -1,6 +1,15 @@
 #include "ui/unit3.h"
 
+#include "picture/Picture.h"
+#include "platform/CellPainter.h"
+#include "platform/DefaultErrorHandler.h"
+#include "ui/Controls.h"
 #include "ui/DialogFrame.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 namespace vellaro {
 
@@ -10,6 +19,62 @@ TdlgSelection::TdlgSelection(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlgSelection"));
     setWindowTitle(QStringLiteral("Rectangle Selection"));
     SetUpDialogFrame(*this, 513, 443);
+    createControls();
+    connect(pbOk, &QPushButton::clicked, this, Guarded(this, &TdlgSelection::pbOkClick));
+    connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    dg2->setDrawCell(Guarded(this, &TdlgSelection::dg2DrawCell));
+}
+
+TdlgSelection::~TdlgSelection() {
+    if (dlgSelection == this)
+        dlgSelection = nullptr;
+}
+
+void TdlgSelection::createControls() {
+    bgPlease = PlaceText<QLabel>(this, "bgPlease", "Please select the area of the picture:", 13,
+                                 7, 252, 18);
+
+    pbOk = PlaceText<QPushButton>(this, "pbOk", "OK", 262, 408, 93, 27);
+    pbOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    pbOk->setDefault(true);
+    pbCancel = PlaceText<QPushButton>(this, "pbCancel", "Cancel", 158, 408, 93, 27);
+    pbCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    dg2 = Place<CellGrid>(this, "dg2", 9, 26, 496, 371);
+    SetUpPictureGrid(*dg2);
+    dg2->setRangeSelect(true);
+
+    SetTabOrder({pbOk, pbCancel, dg2});
+}
+
+void TdlgSelection::setArea(const TCellRect& area) {
+    area_ = area;
+}
+
+void TdlgSelection::showEvent(QShowEvent* event) {
+    RunGuarded([this] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+void TdlgSelection::FormShow() {
+    dg2->setSelection(QPoint(area_.Left, area_.Top), QPoint(area_.Right, area_.Bottom));
+    pbOk->setFocus();
+}
+
+void TdlgSelection::pbOkClick() {
+    const QPoint anchor = dg2->anchorCell();
+    const QPoint current = dg2->currentCell();
+    area_ = TCellRect{std::min(anchor.x(), current.x()), std::min(anchor.y(), current.y()),
+                      std::max(anchor.x(), current.x()), std::max(anchor.y(), current.y())};
+    accept();
+}
+
+void TdlgSelection::dg2DrawCell(QPainter& Canvas, int Col, int Row, const QRect& Rect,
+                                CellState State) {
+    // A selected cell keeps the grid's highlight, without its character.
+    if (State.selected || !InPicture(Col, Row))
+        return;
+    DrawPictureCell(Canvas, Rect, Picture[Col][Row], true);
 }
 
 } // namespace vellaro

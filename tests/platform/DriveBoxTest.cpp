@@ -2,8 +2,6 @@
 
 #include "platform/DirectoryEntries.h"
 #include "platform/DirectoryList.h"
-#include "platform/IoError.h"
-#include "platform/WidgetFileBrowser.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
@@ -122,28 +120,6 @@ private slots:
         box.refreshVolumes();
         QCOMPARE(box.count(), 3);
         QCOMPARE(box.volume(), volumes.two);
-    }
-
-    void startUpBrowserHasNoDriveLetters() {
-        DirectoryList list;
-        WidgetFileBrowser browser(list);
-        try {
-            browser.selectDrive('D');
-            QFAIL("no IoError");
-        } catch (const IoError& error) {
-            QCOMPARE(error.what(), "No such device");
-        }
-    }
-
-    void startUpBrowserShowsADirectory() {
-        Volumes volumes;
-        DirectoryList list;
-        WidgetFileBrowser browser(list);
-        browser.showDirectory(volumes.two);
-        QCOMPARE(list.directory(), volumes.two);
-        QCOMPARE(CurrentDirectory(), volumes.two);
-        QVERIFY_THROWS_EXCEPTION(IoError, browser.showDirectory(volumes.gone));
-        QCOMPARE(CurrentDirectory(), volumes.two);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/WidgetFileBrowser.h"
+#include "ui/WidgetFileBrowser.h"
 
 #include "platform/DirectoryList.h"
 #include "platform/IoError.h"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QWidget>
+#include <initializer_list>
+
+namespace vellaro {
+
+class CellGrid;
+
+// Creates a control of the windows' layout tables: a child of parent named
+// name (its objectName), at a fixed place and size in parent's coordinates.
+template <class Control>
+Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+// Place for a control that shows a text: a button, label or check box.
+template <class Control>
+Control* PlaceText(QWidget* parent, const char* name, const char* text, int left, int top,
+                   int width, int height) {
+    auto* control = Place<Control>(parent, name, left, top, width, height);
+    control->setText(QLatin1String(text));
+    return control;
+}
+
+// Makes Tab visit controls in the order given.
+void SetTabOrder(std::initializer_list<QWidget*> controls);
+
+// A grid showing the picture: 80 x 50 cells of 8 x 16 pixels in the cell
+// font, the current cell drawn selected, a cross-hair over the cells.
+void SetUpPictureGrid(CellGrid& grid);
+
+} // namespace vellaro
