@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <initializer_list>
 
+class QCheckBox;
+class QLabel;
+
 namespace vellaro {
 
 class CellGrid;
@@ -26,6 +29,13 @@ Control* PlaceText(QWidget* parent, const char* name, const char* text, int left
     control->setText(QLatin1String(text));
     return control;
 }
+
+// Narrows the font of a label or check box whose text would be cut at its
+// fixed width (the sizes were made for a narrower font than the platform
+// may have), to no less than three quarters of its width. A text that fits
+// keeps the font as it is.
+void FitText(QLabel& label);
+void FitText(QCheckBox& box);
 
 // Makes Tab visit controls in the order given.
 void SetTabOrder(std::initializer_list<QWidget*> controls);

@@ -85,6 +85,11 @@ void TdlgSetup::createControls() {
     pbCancela = PlaceText<QPushButton>(this, "pbCancela", "Cancel", 75, 325, 89, 29);
 
     SetTabOrder({dfInitialDir, cbGrid, cbOverwrite, dfDDE, cbSmart, pbOK, pbCancela});
+
+    for (QLabel* label : {ProductName, Version, dgInitialDir, dgDDEName})
+        FitText(*label);
+    for (QCheckBox* box : {cbGrid, cbSmart, cbOverwrite})
+        FitText(*box);
 }
 
 void TdlgSetup::setValues(const SetupValues& values) {

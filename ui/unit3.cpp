@@ -33,6 +33,7 @@ TdlgSelection::~TdlgSelection() {
 void TdlgSelection::createControls() {
     bgPlease = PlaceText<QLabel>(this, "bgPlease", "Please select the area of the picture:", 13,
                                  7, 252, 18);
+    FitText(*bgPlease);
 
     pbOk = PlaceText<QPushButton>(this, "pbOk", "OK", 262, 408, 93, 27);
     pbOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
