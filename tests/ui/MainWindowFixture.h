@@ -5,7 +5,10 @@
 #include "support/AnsweredBoxes.h"
 #include "support/TempDir.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/unit3.h"
 
+#include <QPaintEvent>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -25,9 +28,13 @@ public:
         std::filesystem::current_path(previous_);
     }
 
-    // Creates and shows the window.
+    // Creates and shows the window, and creates its two dialogs.
     TfrmPrincipal& start() {
         form = std::make_unique<TfrmPrincipal>();
+        // Children of the window, as the program entry makes them; they go
+        // with it.
+        dlgSetup = new TdlgSetup(form.get());
+        dlgSelection = new TdlgSelection(form.get());
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             qWarning("the main window was not exposed");
@@ -61,8 +68,46 @@ private:
     std::filesystem::path previous_;
 };
 
+// Tells whether a widget was painted whole, as it is after an invalidation of
+// all of it, since the spy was made or last asked.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+    ~PaintSpy() override { widget_->removeEventFilter(this); }
+
+    // Lets pending paints happen first.
+    bool paintedWhole() {
+        QTest::qWait(20);
+        const bool whole = whole_;
+        whole_ = false;
+        return whole;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(event)->rect().contains(widget_->rect()))
+            whole_ = true;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    bool whole_ = false;
+};
+
 inline TCharCell Cell(std::uint8_t fore, std::uint8_t back, char ch) {
     return TCharCell{fore, back, std::uint8_t(ch)};
 }
 
 } // namespace vellaro::test
+
+namespace vellaro {
+
+// How QCOMPARE shows a rectangle that differs.
+inline char* toString(const TCellRect& rect) {
+    return qstrdup(QByteArray::number(rect.Left) + ", " + QByteArray::number(rect.Top) + ", " +
+                   QByteArray::number(rect.Right) + ", " + QByteArray::number(rect.Bottom));
+}
+
+} // namespace vellaro

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "support/Unprivileged.h"
+#include "RunAsUser.h"
 #include "ui/Forms.h"
 
 #include <QLabel>
@@ -40,17 +40,6 @@ std::map<std::string, std::string> settingsIn(const std::string& path) {
         start = end + 1;
     }
     return values;
-}
-
-// Runs one test function of this executable in a new process of its own, as
-// an ordinary user; its exit status, 0 when it passed.
-int runAsUser(const char* function) {
-    QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
-    return RunUnprivileged([&] {
-        char* argv[] = {self.data(), const_cast<char*>(function), nullptr};
-        ::execv(self.constData(), argv);
-        return 103;
-    });
 }
 
 } // namespace
@@ -100,7 +89,7 @@ private slots:
     void unreadableIntro() {
         if (::geteuid() == 0) {
             // Root reads any file: the case runs again as an ordinary user.
-            QCOMPARE(runAsUser("unreadableIntro"), 0);
+            QCOMPARE(RunTestAsUser("unreadableIntro"), 0);
             return;
         }
         MainWindow w;

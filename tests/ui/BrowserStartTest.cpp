@@ -1,0 +1,129 @@
+#include "MainWindowFixture.h"
+
+#include "platform/DirectoryEntries.h"
+#include "platform/DirectoryList.h"
+#include "platform/FileList.h"
+#include "platform/IoError.h"
+#include "settings/Settings.h"
+#include "ui/Forms.h"
+#include "ui/WidgetFileBrowser.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vellaro;
+using namespace vellaro::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+QStringList texts(const QListWidget& list) {
+    QStringList result;
+    for (int row = 0; row < list.count(); ++row)
+        result << list.item(row)->text();
+    return result;
+}
+
+// A start directory holding b.txt and a folder pics with a.txt, whose
+// settings file names the initial directory; a leading "~" in it stands for
+// the start directory.
+struct StartingIn : MainWindow {
+    std::string home = fs::canonical(dir.path()).string();
+    std::string pics = home + "/pics";
+
+    explicit StartingIn(std::string initialDir) {
+        fs::create_directory(pics);
+        WriteFileBytes(pics + "/a.txt", "A");
+        WriteFileBytes(dir.file("b.txt"), "B");
+        if (initialDir.starts_with('~'))
+            initialDir.replace(0, 1, home);
+        WriteFileBytes(dir.file("VELLRO.INI"), "[Vellaro Setup]\nInitialDir=" + initialDir + "\n");
+    }
+};
+
+} // namespace
+
+class BrowserStartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitApplication(); }
+
+    void adapterHasNoDriveLetters() {
+        DirectoryList list;
+        WidgetFileBrowser browser(list);
+        try {
+            browser.selectDrive('D');
+            QFAIL("no IoError");
+        } catch (const IoError& error) {
+            QCOMPARE(error.what(), "No such device");
+        }
+    }
+
+    void adapterShowsADirectory() {
+        TempDir other;
+        const std::string two = fs::canonical(other.path()).string();
+        const std::string before = CurrentDirectory();
+        DirectoryList list;
+        WidgetFileBrowser browser(list);
+        browser.showDirectory(two);
+        QCOMPARE(list.directory(), two);
+        QCOMPARE(CurrentDirectory(), two);
+        QVERIFY_THROWS_EXCEPTION(IoError, browser.showDirectory(two + "-gone"));
+        QCOMPARE(CurrentDirectory(), two);
+        QCOMPARE(::chdir(before.c_str()), 0);
+    }
+
+    // The browser opens on the initial directory, which becomes the current
+    // one; the start directory stays where the program started.
+    void initialDirectoryShown_data() {
+        QTest::addColumn<QString>("initialDir");
+        QTest::newRow("absolute") << "~/pics";
+        QTest::newRow("trailing slash") << "~/pics/";
+        QTest::newRow("relative to the start") << "pics";
+    }
+
+    void initialDirectoryShown() {
+        QFETCH(QString, initialDir);
+        StartingIn s(initialDir.toStdString());
+        TfrmPrincipal& form = s.start();
+        QCOMPARE(form.lbDirs->directory(), s.pics);
+        QCOMPARE(CurrentDirectory(), s.pics);
+        QCOMPARE(texts(*form.lbArqs), QStringList{"a.txt"});
+        QCOMPARE(StartDir, s.home);
+        QVERIFY(s.boxes.shown.empty());
+    }
+
+    void missingInitialDirectoryLeavesTheBrowser() {
+        StartingIn s("/no/such/dir");
+        TfrmPrincipal& form = s.start();
+        QCOMPARE(form.lbDirs->directory(), s.home);
+        QVERIFY(texts(*form.lbArqs).contains("b.txt"));
+        QVERIFY(s.boxes.shown.empty());
+        QCOMPARE(form.dg1->currentCell(), QPoint(200, 100));
+    }
+
+    // A drive letter from another system: the error is shown, the steps
+    // after the browser's are skipped, and the window works all the same.
+    void driveLetter() {
+        StartingIn s("Q:/PICS/");
+        TfrmPrincipal& form = s.start();
+        QCOMPARE(s.boxes.shown.size(), 1u);
+        QCOMPARE(s.boxes.shown[0].title, QStringLiteral("Vellaro"));
+        QCOMPARE(s.boxes.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(s.boxes.shown[0].text, QStringLiteral("No such device."));
+        QCOMPARE(form.pnTitulo->text(), QString());
+        QCOMPARE(form.dfDelay->text(), QString());
+        QVERIFY(form.pbUndo->isEnabled());
+
+        form.lbDirs->showDirectory(s.pics);
+        QTest::mouseClick(form.lbArqs->viewport(), Qt::LeftButton, {},
+                          form.lbArqs->visualItemRect(form.lbArqs->item(0)).center());
+        QCOMPARE(Picture[0][0], Cell(0, 15, 'A'));
+        QCOMPARE(s.boxes.shown.size(), 1u);
+    }
+};
+
+QTEST_MAIN(BrowserStartTest)
+#include "BrowserStartTest.moc"
