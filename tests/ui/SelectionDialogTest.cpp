@@ -211,7 +211,9 @@ private slots:
 
         WhenShown second(c.dialog, [&] {
             focused = c.dialog.focusWidget();
-            QTest::keyClick(c.dialog.focusWidget(), Qt::Key_Return);
+            QTest::keyClick(focused ? focused : &c.dialog, Qt::Key_Return);
+            if (c.dialog.isVisible())
+                c.dialog.reject();
         });
         QVERIFY(ChooseWriteArea());
         QCOMPARE(focused, c.dialog.pbOk);
