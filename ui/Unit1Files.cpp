@@ -27,9 +27,7 @@ constexpr int KeptNameLength = 100;
 // abandons the command takes it off again.
 class Hourglass {
 public:
-    explicit Hourglass(QWidget& control) : control_(control) {
-        control_.setCursor(Qt::WaitCursor);
-    }
+    explicit Hourglass(QWidget& control) : control_(control) { control_.setCursor(Qt::WaitCursor); }
     ~Hourglass() { control_.unsetCursor(); }
     Hourglass(const Hourglass&) = delete;
     Hourglass& operator=(const Hourglass&) = delete;

@@ -28,8 +28,8 @@ QFrame* panel(QWidget* parent, const char* name, int left, int top, int width, i
 }
 
 // The about box's two centred lines.
-QLabel* aboutLine(QWidget* parent, const char* name, const char* text, int left, int top,
-                  int width, int height) {
+QLabel* aboutLine(QWidget* parent, const char* name, const char* text, int left, int top, int width,
+                  int height) {
     auto* label = PlaceText<QLabel>(parent, name, text, left, top, width, height);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
@@ -74,8 +74,8 @@ void TdlgSetup::createControls() {
     dgInitialDir = PlaceText<QLabel>(Panel2, "dgInitialDir", "Initial Directory:", 12, 80, 93, 16);
     dfInitialDir = Place<QLineEdit>(Panel2, "dfInitialDir", 112, 76, 201, 21);
     cbGrid = PlaceText<QCheckBox>(Panel2, "cbGrid", "Grid", 12, 136, 53, 16);
-    cbOverwrite = PlaceText<QCheckBox>(Panel2, "cbOverwrite", "Alert before overwriting", 161,
-                                       136, 157, 16);
+    cbOverwrite =
+        PlaceText<QCheckBox>(Panel2, "cbOverwrite", "Alert before overwriting", 161, 136, 157, 16);
     dgDDEName = PlaceText<QLabel>(Panel2, "dgDDEName", "DDE Srv. Name:", 12, 108, 97, 16);
     dfDDE = Place<QLineEdit>(Panel2, "dfDDE", 112, 104, 201, 21);
     cbSmart = PlaceText<QCheckBox>(Panel2, "cbSmart", "Smart Sel", 72, 136, 81, 16);

@@ -31,8 +31,8 @@ TdlgSelection::~TdlgSelection() {
 }
 
 void TdlgSelection::createControls() {
-    bgPlease = PlaceText<QLabel>(this, "bgPlease", "Please select the area of the picture:", 13,
-                                 7, 252, 18);
+    bgPlease = PlaceText<QLabel>(this, "bgPlease", "Please select the area of the picture:", 13, 7,
+                                 252, 18);
     FitText(*bgPlease);
 
     pbOk = PlaceText<QPushButton>(this, "pbOk", "OK", 262, 408, 93, 27);

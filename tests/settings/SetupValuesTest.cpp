@@ -53,8 +53,7 @@ TEST(SetupValues, ApplyStoresWhatTheDialogHandsBack) {
     EXPECT_TRUE(Grid);
     EXPECT_FALSE(AlertOW);
     EXPECT_FALSE(SmartSel);
-    EXPECT_EQ(CurrentSetup(),
-              (SetupValues{"/tmp/", std::string(30, 's'), true, false, false}));
+    EXPECT_EQ(CurrentSetup(), (SetupValues{"/tmp/", std::string(30, 's'), true, false, false}));
 
     // An empty service name is a value like any other.
     values.DDEServ.clear();

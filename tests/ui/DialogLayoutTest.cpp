@@ -41,11 +41,14 @@ const Control setupControls[] = {
     {"pbOK", "QPushButton", "dlgSetup", {179, 325, 89, 29}, "OK"},
     {"pbCancela", "QPushButton", "dlgSetup", {75, 325, 89, 29}, "Cancel"},
 };
-const char* const setupTabOrder[] = {"dfInitialDir", "cbGrid",    "cbOverwrite", "dfDDE",
-                                     "cbSmart",      "pbOK",      "pbCancela"};
+const char* const setupTabOrder[] = {"dfInitialDir", "cbGrid", "cbOverwrite", "dfDDE",
+                                     "cbSmart",      "pbOK",   "pbCancela"};
 
 const Control selectionControls[] = {
-    {"bgPlease", "QLabel", "dlgSelection", {13, 7, 252, 18},
+    {"bgPlease",
+     "QLabel",
+     "dlgSelection",
+     {13, 7, 252, 18},
      "Please select the area of the picture:"},
     {"pbOk", "QPushButton", "dlgSelection", {262, 408, 93, 27}, "OK"},
     {"pbCancel", "QPushButton", "dlgSelection", {158, 408, 93, 27}, "Cancel"},

@@ -160,9 +160,12 @@ private slots:
     void failedLoad_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
-        QTest::newRow("vanished") << "remove" << "No such file or directory.";
-        QTest::newRow("directory") << "directory" << "Is a directory.";
-        QTest::newRow("unreadable") << "unreadable" << "Permission denied.";
+        QTest::newRow("vanished") << "remove"
+                                  << "No such file or directory.";
+        QTest::newRow("directory") << "directory"
+                                   << "Is a directory.";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "Permission denied.";
     }
 
     void failedLoad() {
@@ -316,7 +319,8 @@ private slots:
         WhenShown dialog(*dlgSelection, [&] {
             QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(2 * 8 + 4, 16 + 8));
             QTest::mouseMove(grid->viewport(), QPoint(4 * 8 + 4, 2 * 16 + 8));
-            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(4 * 8 + 4, 2 * 16 + 8));
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
+                                QPoint(4 * 8 + 4, 2 * 16 + 8));
             QTest::mouseClick(confirm ? dlgSelection->pbOk : dlgSelection->pbCancel,
                               Qt::LeftButton);
         });
@@ -353,13 +357,14 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QList<bool>>("hourglassAtMessage");
         QTest::newRow("not created")
-            << "" << "missing/x.txt" << QStringList{"File creation recused by Operating System."}
+            << ""
+            << "missing/x.txt" << QStringList{"File creation recused by Operating System."}
             << QList<bool>{true};
         // A device that takes no byte: the write itself fails, which the
         // default handler shows after the command was abandoned.
         QTest::newRow("write failed")
-            << "/dev" << "full"
-            << QStringList{"File already exists. Overwrite?", "No space left on device."}
+            << "/dev"
+            << "full" << QStringList{"File already exists. Overwrite?", "No space left on device."}
             << QList<bool>{false, false};
     }
 

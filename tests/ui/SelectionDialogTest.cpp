@@ -60,12 +60,12 @@ private slots:
         QTest::addColumn<QPoint>("current");
         QTest::addColumn<bool>("cornerSelected"); // cell (0, 0) shows the highlight
         QTest::addColumn<TCellRect>("stored");
-        QTest::newRow("first use") << "nothing" << QPoint(0, 0) << QPoint(0, 0) << true
-                                   << TCellRect{0, 0, 0, 0};
-        QTest::newRow("after Smart Sel") << "smart sel" << QPoint(10, 5) << QPoint(12, 7)
-                                         << false << TCellRect{10, 5, 12, 7};
-        QTest::newRow("after a load") << "load" << QPoint(3, 100) << QPoint(9, 100) << false
-                                      << TCellRect{3, 100, 9, 100};
+        QTest::newRow("first use")
+            << "nothing" << QPoint(0, 0) << QPoint(0, 0) << true << TCellRect{0, 0, 0, 0};
+        QTest::newRow("after Smart Sel")
+            << "smart sel" << QPoint(10, 5) << QPoint(12, 7) << false << TCellRect{10, 5, 12, 7};
+        QTest::newRow("after a load")
+            << "load" << QPoint(3, 100) << QPoint(9, 100) << false << TCellRect{3, 100, 9, 100};
         QTest::newRow("all-blank bounds") << "blank smart sel" << QPoint(80, 50) << QPoint(-1, -1)
                                           << true << TCellRect{-1, -1, 80, 50};
     }

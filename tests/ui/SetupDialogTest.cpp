@@ -104,9 +104,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("byEnter");
-        QTest::newRow("no slash") << "~" << "~/" << false;
-        QTest::newRow("two slashes") << "~//" << "~/" << true;
-        QTest::newRow("root") << "/" << "/" << false;
+        QTest::newRow("no slash") << "~"
+                                  << "~/" << false;
+        QTest::newRow("two slashes") << "~//"
+                                     << "~/" << true;
+        QTest::newRow("root") << "/"
+                              << "/" << false;
     }
 
     void storesOnOk() {
