@@ -118,6 +118,8 @@ void TdlgSetup::pbok2Click() {
     // The whole text is checked, before the settings cut it to their capacity.
     if (!IsDirectory(values().InitialDir)) {
         ShowErrorMessage("You must enter an existing directory.");
+        // Selected, so that typing replaces it.
+        dfInitialDir->selectAll();
         dfInitialDir->setFocus();
         return;
     }
