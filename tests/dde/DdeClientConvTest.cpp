@@ -47,6 +47,12 @@ private:
     QString firstLine_;
 };
 
+// Links conv to service and topic and opens the link.
+bool linked(DdeClientConv& conv, const std::string& service, const std::string& topic = "command") {
+    conv.setLink(service, topic);
+    return conv.openLink();
+}
+
 QString pokeLine(const QByteArray& item, const QByteArray& data) {
     return "poke command " + item.toHex() + " 1 " + data.toHex();
 }
@@ -84,8 +90,7 @@ private slots:
         ServerProcess server("vtCase", "command", "ack");
         QVERIFY(server.ready());
         DdeClientConv conv;
-        conv.setLink("VTCASE", "COMMAND");
-        QVERIFY(conv.openLink());
+        QVERIFY(linked(conv, "VTCASE", "COMMAND"));
         QVERIFY(conv.pokeData(" ", "x"));
     }
 
@@ -93,8 +98,7 @@ private slots:
         ServerProcess server("vtRefuse", "command", "refuse");
         QVERIFY(server.ready());
         DdeClientConv conv;
-        conv.setLink("vtRefuse", "command");
-        QVERIFY(conv.openLink());
+        QVERIFY(linked(conv, "vtRefuse"));
         QVERIFY(!conv.pokeData(" ", "/play x"));
         QVERIFY(server.nextPoke().startsWith("poke command"));
         QVERIFY(conv.isOpen());
@@ -131,8 +135,7 @@ private slots:
         ServerProcess server("vtRelink", "command", "ack");
         QVERIFY(server.ready());
         DdeClientConv conv;
-        conv.setLink("vtRelink", "command");
-        QVERIFY(conv.openLink());
+        QVERIFY(linked(conv, "vtRelink"));
         conv.setLink("vtElsewhere", "topic");
         QVERIFY(!conv.isOpen());
         QCOMPARE(conv.ddeService(), std::string("vtElsewhere"));
@@ -146,8 +149,7 @@ private slots:
         QVERIFY(server.ready());
         DdeClientConv conv;
         QCOMPARE(conv.timeout(), 10000);
-        conv.setLink("vtHung", "command");
-        QVERIFY(conv.openLink());
+        QVERIFY(linked(conv, "vtHung"));
         server.pause();
         QElapsedTimer clock;
         clock.start();
@@ -173,8 +175,7 @@ private slots:
         ServerProcess server("vtGuard", "command", "ack");
         QVERIFY(server.ready());
         DdeClientConv conv;
-        conv.setLink("vtGuard", "command");
-        QVERIFY(conv.openLink());
+        QVERIFY(linked(conv, "vtGuard"));
 
         const auto poke = [](uint conversation, const QString& topic) {
             QDBusMessage call = QDBusMessage::createMethodCall(

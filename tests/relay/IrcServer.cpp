@@ -1,5 +1,7 @@
 #include "IrcServer.h"
 
+#include "ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -106,14 +108,6 @@ bool IrcServer::start() {
     return true;
 }
 
-void IrcServer::stop() {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-}
+void IrcServer::stop() { EndProcess(process_); }
 
 } // namespace vellaro::test

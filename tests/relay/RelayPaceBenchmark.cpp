@@ -1,6 +1,6 @@
 // How long the relay takes to play a full 80 x 50 picture into a channel of
 // a local ngircd, with DELAY 0 and 1000, paced and not. Run by hand inside a
-// session bus:  dbus-run-session -- build/tests/relay/relay_pace_benchmark
+// session bus:  dbus-run-session -- build/tests/relay/relay_pace_benchmark [paced|no-throttle]
 
 #include "IrcServer.h"
 #include "IrcTestClient.h"
@@ -73,30 +73,41 @@ void measure(const char* name, const std::string& picture, const char* delay, bo
     }
     conv.closeLink();
     relay.waitForOutput("finished", 300000);
-    listener.waitFor([] { return false; }, 2000);
+    // The server may hold back what came too fast: wait until 10 s bring nothing.
+    qsizetype seen = -1;
+    while (listener.messagesFrom("painter").size() != seen) {
+        seen = listener.messagesFrom("painter").size();
+        listener.waitFor([&] { return listener.messagesFrom("painter").size() != seen; }, 10000);
+    }
     const auto got = listener.messagesFrom("painter");
     std::size_t bytes = 0;
     for (const auto& message : got)
         bytes += std::size_t(message.line.size()) + 2;
-    std::printf("%-8s DELAY %-4s %-11s %3lld messages, %6zu bytes relayed, %6.1f s\n", name, delay,
-                throttle ? "paced" : "no-throttle", static_cast<long long>(got.size()), bytes,
-                got.isEmpty() ? 0.0 : double(got.back().at - start) / 1000.0);
+    std::printf("%-8s DELAY %-4s %-11s %3lld messages, %6zu bytes relayed, %6.1f s%s\n", name,
+                delay, throttle ? "paced" : "no-throttle", static_cast<long long>(got.size()), bytes,
+                got.isEmpty() ? 0.0 : double(got.back().at - start) / 1000.0,
+                relay.output().contains("connection lost") ? ", the server dropped the relay" : "");
     std::fflush(stdout);
 }
 
 } // namespace
 
+// With an argument "paced" or "no-throttle", only those runs.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const std::string only = argc > 1 ? argv[1] : "";
     const std::string typical = typicalPicture();
     const std::string dense = densePicture();
     std::printf("typical picture: %zu bytes, dense picture: %zu bytes, 50 lines each\n",
                 typical.size(), dense.size());
-    for (const char* delay : {"0", "1000"}) {
-        measure("typical", typical, delay, true);
-        measure("dense", dense, delay, true);
+    if (only != "no-throttle")
+        for (const char* delay : {"0", "1000"}) {
+            measure("typical", typical, delay, true);
+            measure("dense", dense, delay, true);
+        }
+    if (only != "paced") {
+        measure("typical", typical, "0", false);
+        measure("dense", dense, "0", false);
     }
-    measure("typical", typical, "0", false);
-    measure("dense", dense, "0", false);
     return 0;
 }

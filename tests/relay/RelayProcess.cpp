@@ -1,5 +1,7 @@
 #include "RelayProcess.h"
 
+#include "ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 
@@ -16,15 +18,7 @@ RelayProcess::RelayProcess(const QStringList& arguments, const QByteArray& passw
     process_.waitForStarted(5000);
 }
 
-RelayProcess::~RelayProcess() {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-}
+RelayProcess::~RelayProcess() { EndProcess(process_); }
 
 const QByteArray& RelayProcess::output() {
     // Take in what the relay has written by now, without waiting for more.

@@ -2,7 +2,9 @@
 
 #include "IrcMessage.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace vellaro {
 
@@ -73,42 +75,36 @@ std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& 
                                                 std::string& error) {
     RelayOptions options;
     std::string server;
+    const std::pair<const char*, std::string*> valued[] = {
+        {"--server", &server},           {"--nick", &options.nick},
+        {"--channel", &options.channel}, {"--ca-file", &options.caFile},
+        {"--service", &options.service},
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
             return options;
-        } else if (arg == "--server") {
-            if (!value(server))
-                return std::nullopt;
-        } else if (arg == "--nick") {
-            if (!value(options.nick))
-                return std::nullopt;
-        } else if (arg == "--channel") {
-            if (!value(options.channel))
-                return std::nullopt;
-        } else if (arg == "--ca-file") {
-            if (!value(options.caFile))
-                return std::nullopt;
-        } else if (arg == "--service") {
-            if (!value(options.service))
-                return std::nullopt;
-        } else if (arg == "--tls") {
+        }
+        if (arg == "--tls") {
             options.tls = true;
-        } else if (arg == "--no-throttle") {
+            continue;
+        }
+        if (arg == "--no-throttle") {
             options.throttle = false;
-        } else {
+            continue;
+        }
+        const auto option = std::find_if(std::begin(valued), std::end(valued),
+                                         [&](const auto& entry) { return arg == entry.first; });
+        if (option == std::end(valued)) {
             error = "unknown argument " + arg;
             return std::nullopt;
         }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        *option->second = args[++i];
     }
 
     if (server.empty() || options.nick.empty() || options.channel.empty()) {
