@@ -12,17 +12,6 @@ namespace vellaro {
 
 namespace {
 
-class MemorySource {
-public:
-    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    int next() { return pos_ < bytes_.size() ? bytes_[pos_++] : -1; }
-    bool atEnd() const { return pos_ >= bytes_.size(); }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
-};
-
 // Reads a file in large blocks; a read error raises IoError.
 class FileSource {
 public:
@@ -95,14 +84,14 @@ bool IsAnsiFileName(std::string_view FileName) {
 void ReadPictureText(const std::string& FileName) {
     FileSource in(FileName);
     ClearPicture();
-    DecodeColorText(in, IsAnsiFileName(FileName));
+    DecodeColorText(in, IsAnsiFileName(FileName), PlaceInPicture);
     finishLoad();
 }
 
 void ReadPictureBytes(std::span<const std::uint8_t> bytes, bool ansi) {
-    MemorySource in(bytes);
+    ByteSpanSource in(bytes);
     ClearPicture();
-    DecodeColorText(in, ansi);
+    DecodeColorText(in, ansi, PlaceInPicture);
     finishLoad();
 }
 

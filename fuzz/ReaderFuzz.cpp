@@ -1,0 +1,45 @@
+// The colour text reader on arbitrary bytes. The first byte picks the mode.
+// Checks that positions only ever move forward (never wrap), that every cell
+// placed is printable and in palette range, and that the picture read, written
+// whole and read back, gives the same cells.
+
+#include "FuzzCheck.h"
+
+#include "picture/Picture.h"
+#include "textfile/ColorTextDecoder.h"
+#include "textfile/ColorTextReader.h"
+#include "textfile/ColorTextWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace vellaro;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const bool ansi = data[0] & 1;
+    const std::span<const std::uint8_t> text(data + 1, size - 1);
+
+    ClearPicture();
+    std::int64_t prevCol = -1;
+    std::int64_t prevRow = 0;
+    ByteSpanSource in(text);
+    DecodeColorText(in, ansi, [&](std::int64_t col, std::int64_t row, TextColors colors,
+                                  std::uint8_t ch) {
+        FUZZ_CHECK(row >= prevRow);
+        FUZZ_CHECK(row == prevRow ? col == prevCol + 1 : col == 0);
+        FUZZ_CHECK(col < std::int64_t(text.size()) && row <= std::int64_t(text.size()));
+        FUZZ_CHECK(ch >= 32);
+        FUZZ_CHECK(colors.Fore < 16 && colors.Back < 16);
+        prevCol = col;
+        prevRow = row;
+        PlaceInPicture(col, row, colors, ch);
+    });
+
+    const TCellPicture read = Picture;
+    const std::string written = EncodePictureText(read, {0, 0, PictureCols - 1, PictureRows - 1});
+    ReadPictureBytes({reinterpret_cast<const std::uint8_t*>(written.data()), written.size()}, false);
+    FUZZ_CHECK(Picture == read);
+    return 0;
+}

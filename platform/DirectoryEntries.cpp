@@ -1,0 +1,74 @@
+#include "platform/DirectoryEntries.h"
+
+#include "platform/IoError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <compare>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vellaro {
+
+namespace {
+
+unsigned char foldCase(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+}
+
+bool browserOrder(const std::string& a, const std::string& b) {
+    const auto order = std::lexicographical_compare_three_way(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return foldCase(x) <=> foldCase(y); });
+    if (order != 0)
+        return order < 0;
+    return a < b;
+}
+
+// The visible names whose target (links followed) has the wanted file type.
+std::vector<std::string> listOfType(const std::string& directory, mode_t type) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat status;
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &status, 0) == 0 &&
+            (status.st_mode & S_IFMT) == type)
+            names.emplace_back(entry->d_name);
+    }
+    std::sort(names.begin(), names.end(), browserOrder);
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> ListRegularFiles(const std::string& directory) {
+    return listOfType(directory, S_IFREG);
+}
+
+std::vector<std::string> ListSubdirectories(const std::string& directory) {
+    return listOfType(directory, S_IFDIR);
+}
+
+std::string CurrentDirectory() {
+    const std::unique_ptr<char, void (*)(void*)> path(::getcwd(nullptr, 0), std::free);
+    if (!path)
+        throw IoError::fromErrno(errno);
+    return path.get();
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    if (!directory.empty() && directory.back() == '/')
+        return directory + name;
+    return directory + "/" + name;
+}
+
+} // namespace vellaro

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vellaro {
+
+// What the file browser lists of one directory. Names are the file system's
+// own bytes, sorted with ASCII letter case ignored (ties in byte order), as a
+// user scanning a list expects. Names starting with "." are hidden and left
+// out. A directory that cannot be read lists nothing.
+
+// Regular files and links to regular files: never a directory, device, pipe
+// or socket, so that opening a listed name cannot block.
+std::vector<std::string> ListRegularFiles(const std::string& directory);
+
+// Subdirectories and links to directories.
+std::vector<std::string> ListSubdirectories(const std::string& directory);
+
+// The process's current directory as the system reports it (no trailing "/"
+// except for "/"). Raises IoError when the system cannot tell it.
+std::string CurrentDirectory();
+
+// directory + "/" + name, without a doubled "/" when directory is "/".
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+} // namespace vellaro

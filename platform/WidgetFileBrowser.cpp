@@ -1,0 +1,18 @@
+#include "platform/WidgetFileBrowser.h"
+
+#include "platform/DirectoryList.h"
+#include "platform/IoError.h"
+
+#include <cerrno>
+
+namespace vellaro {
+
+void WidgetFileBrowser::selectDrive(char /*drive*/) {
+    throw IoError::fromErrno(ENODEV);
+}
+
+void WidgetFileBrowser::showDirectory(const std::string& directory) {
+    directories_.showDirectory(directory);
+}
+
+} // namespace vellaro

@@ -1,0 +1,67 @@
+#include "platform/Volumes.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace vellaro;
+
+namespace {
+
+struct VolumeCase {
+    const char* name;
+    const char* table;
+    std::vector<std::string> volumes;
+};
+
+class UserVolumesTest : public testing::TestWithParam<VolumeCase> {};
+
+TEST_P(UserVolumesTest, KeepsWhatAUserWouldPick) {
+    EXPECT_EQ(UserVolumes(GetParam().table), GetParam().volumes);
+}
+
+const VolumeCase kVolumeCases[] = {
+    {"EmptyTableStillHasRoot", "", {"/"}},
+    {"Container",
+     "proc /proc proc rw 0 0\n"
+     "sysfs /sys sysfs rw 0 0\n"
+     "tmpfs /dev/shm tmpfs rw 0 0\n"
+     "overlay / overlay rw,lowerdir=/a 0 0\n"
+     "/dev/vda /etc/hosts ext4 rw 0 0\n"
+     "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+     "model /mnt/tools tmpfs ro 0 0\n",
+     {"/", "/etc/hosts"}},
+    {"Desktop",
+     "/dev/sdb1 /home ext4 rw 0 0\n"
+     "/dev/nvme0n1p2 / ext4 rw 0 0\n"
+     "/dev/nvme0n1p1 /boot/efi vfat rw 0 0\n"
+     "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+     "portal /run/user/1000/doc fuse.portal rw 0 0\n"
+     "/dev/sda1 /run/media/ann/USB\\040STICK vfat rw 0 0\n"
+     "server:/export /mnt/nfs nfs4 rw 0 0\n"
+     "/dev/loop0 /snap/core/17 squashfs ro 0 0\n"
+     "/dev/sdb1 /home ext4 rw 0 0\n",
+     {"/", "/boot/efi", "/home", "/mnt/nfs", "/run/media/ann/USB STICK"}},
+    {"NamesNearSystemPlacesStay",
+     "/dev/sdc1 /devices ext4 rw 0 0\n"
+     "/dev/sdc2 /running ext4 rw 0 0\n"
+     "/dev/sdc3 /dev/vault ext4 rw 0 0\n",
+     {"/", "/devices", "/running"}},
+    {"EscapedBackslashAndTab", "/dev/sdd1 /mnt/a\\134b\\011c ext4 rw 0 0\n", {"/", "/mnt/a\\b\tc"}},
+    {"ShortOrBrokenLinesAreSkipped", "garbage\n/dev/sde1 relative ext4 rw 0 0\n\n", {"/"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tables, UserVolumesTest, testing::ValuesIn(kVolumeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MountedVolumes, RootFirstAndOnlyDirectories) {
+    const std::vector<std::string> volumes = MountedVolumes();
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.front(), "/");
+    for (const std::string& volume : volumes) {
+        struct stat status;
+        ASSERT_EQ(::stat(volume.c_str(), &status), 0) << volume;
+        EXPECT_TRUE(S_ISDIR(status.st_mode)) << volume;
+    }
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "picture/Picture.h"
+#include "textfile/ColorTextReader.h"
+#include "textfile/ColorTextWriter.h"
+
+#include "support/TempDir.h"
+
+#include <csignal>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vellaro;
+using namespace vellaro::test;
+
+namespace {
+
+TCellPicture filledPicture(std::uint8_t ch, std::uint8_t colorShift) {
+    TCellPicture picture;
+    for (int c = 0; c < PictureCols; ++c)
+        for (int r = 0; r < PictureRows; ++r)
+            picture[c][r] = TCharCell{std::uint8_t((c + colorShift) % 16), std::uint8_t(r % 16), ch};
+    return picture;
+}
+
+// A save killed at any moment leaves either the old or the new content.
+TEST(SaveFault, KilledSaveLeavesOldOrNew) {
+    TempDir dir;
+    const std::string path = dir.file("pic.txt");
+    const TCellRect whole{0, 0, PictureCols - 1, PictureRows - 1};
+    const std::string textA = EncodePictureText(filledPicture('a', 0), whole);
+    const std::string textB = EncodePictureText(filledPicture('b', 5), whole);
+    std::mt19937 random(42);
+    int sawA = 0, sawB = 0;
+    for (int round = 0; round < 150; ++round) {
+        WriteFileBytes(path, textA);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SelectionRect = whole;
+            for (int i = 0;; ++i) {
+                Picture = filledPicture(i % 2 ? 'a' : 'b', i % 2 ? 0 : 5);
+                WritePictureText(path);
+            }
+        }
+        const timespec pause{0, long(random() % 3000) * 1000};
+        ::nanosleep(&pause, nullptr);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string now = ReadFileBytes(path);
+        ASSERT_TRUE(now == textA || now == textB) << "round " << round << ": " << now.size() << " bytes";
+        (now == textA ? sawA : sawB)++;
+    }
+    // Both outcomes occurred, so the kills did land during saves.
+    EXPECT_GT(sawA, 0);
+    EXPECT_GT(sawB, 0);
+}
+
+// A 100 MB file loads in bounded memory and keeps its first 80 x 50 cells.
+TEST(LoadFault, HugeFileLoadsInBoundedMemory) {
+    TempDir dir;
+    const std::string path = dir.file("huge.txt");
+    {
+        std::string line(199, 'x');
+        line[0] = 'A';
+        line += '\n';
+        std::string block;
+        for (int i = 0; i < 5000; ++i)
+            block += line;
+        FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), out), block.size());
+        std::fclose(out);
+    }
+    // In a child, so that the peak memory measured is this load's alone.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        ReadPictureText(path);
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        const bool cells = Picture[0][49] == TCharCell{0, 15, 'A'} && Picture[79][0] == TCharCell{0, 15, 'x'};
+        const long grownKb = after.ru_maxrss - before.ru_maxrss;
+        ::_exit(!cells ? 1 : grownKb > 16 * 1024 ? 2 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong cells, 2: memory grew with the file";
+}
+
+} // namespace
