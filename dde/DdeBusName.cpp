@@ -11,7 +11,9 @@ namespace {
 // The D-Bus limit on the length of any bus name.
 constexpr std::size_t MaxBusNameLength = 255;
 
-char lower(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; }
+char lower(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
+}
 
 bool kept(char ch, bool first) {
     const bool digit = ch >= '0' && ch <= '9';

@@ -19,7 +19,9 @@ namespace vellaro {
 namespace {
 
 // D-Bus strings are UTF-8; DDE names are in the ANSI code page.
-QString busText(const std::string& ansi) { return QString::fromStdString(Cp1252ToUtf8(ansi)); }
+QString busText(const std::string& ansi) {
+    return QString::fromStdString(Cp1252ToUtf8(ansi));
+}
 
 QDBusMessage methodCall(const QString& destination, const char* method, const QVariantList& args) {
     QDBusMessage call =
@@ -50,7 +52,9 @@ QDBusMessage callWithin(const QDBusMessage& call, int timeoutMs) {
 
 } // namespace
 
-DdeClientConv::~DdeClientConv() { closeLink(); }
+DdeClientConv::~DdeClientConv() {
+    closeLink();
+}
 
 void DdeClientConv::setLink(const std::string& service, const std::string& topic) {
     closeLink();
@@ -99,9 +103,9 @@ void DdeClientConv::closeLink() {
         return;
     // Sent without waiting: the conversation is over for us whatever the
     // server answers.
-    QDBusConnection::sessionBus().send(
-        methodCall(QString::fromStdString(peer_), dde::DisconnectMethod,
-                   {QVariant::fromValue<uint>(conversation_)}));
+    QDBusConnection::sessionBus().send(methodCall(QString::fromStdString(peer_),
+                                                  dde::DisconnectMethod,
+                                                  {QVariant::fromValue<uint>(conversation_)}));
     conversation_ = 0;
     peer_.clear();
 }

@@ -71,8 +71,7 @@ private slots:
         QVERIFY(!conv.isOpen());
         QVERIFY(conv.openLink());
         QVERIFY(conv.pokeData(" ", "/play /tmp/~vellro.tmp 1000"));
-        QCOMPARE(server.nextPoke(),
-                 pokeLine(" ", QByteArray("/play /tmp/~vellro.tmp 1000", 28)));
+        QCOMPARE(server.nextPoke(), pokeLine(" ", QByteArray("/play /tmp/~vellro.tmp 1000", 28)));
 
         // Windows-1252 text goes out byte for byte; names are converted.
         QVERIFY(conv.pokeData(" ", "caf\xe9"));
@@ -128,7 +127,8 @@ private slots:
         QVERIFY(!conv.isOpen());
         QVERIFY(!conv.pokeData(" ", "x"));
         // A refusal is an answer: no waiting for the time-out.
-        QVERIFY2(clock.elapsed() < dde::DefaultTimeoutMs / 2, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < dde::DefaultTimeoutMs / 2,
+                 qPrintable(QString::number(clock.elapsed())));
     }
 
     void setLinkClosesAnOpenLink() {

@@ -16,15 +16,16 @@ int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
     const bool acknowledge = QByteArray(argv[3]) == "ack";
-    DdeServer server({QString::fromUtf8(argv[2])}, [&](const DdePoke& poke) -> std::optional<QString> {
-        std::printf("poke %s %s %u %s\n", poke.topic.toUtf8().constData(),
-                    poke.item.toUtf8().toHex().constData(), unsigned(poke.format),
-                    poke.data.toHex().constData());
-        std::fflush(stdout);
-        if (acknowledge)
-            return std::nullopt;
-        return QString("refused by the test server");
-    });
+    DdeServer server({QString::fromUtf8(argv[2])},
+                     [&](const DdePoke& poke) -> std::optional<QString> {
+                         std::printf("poke %s %s %u %s\n", poke.topic.toUtf8().constData(),
+                                     poke.item.toUtf8().toHex().constData(), unsigned(poke.format),
+                                     poke.data.toHex().constData());
+                         std::fflush(stdout);
+                         if (acknowledge)
+                             return std::nullopt;
+                         return QString("refused by the test server");
+                     });
     QString error;
     if (!server.start(argv[1], error)) {
         std::printf("failed %s\n", error.toUtf8().constData());

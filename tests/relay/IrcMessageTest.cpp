@@ -54,8 +54,10 @@ TEST(PrivmsgTextBudget, TheRelayedLineFitsTheLimit) {
 }
 
 TEST(IsSafeIrcText, NoLineBreaksOrNul) {
-    EXPECT_TRUE(IsSafeIrcText("\x03" "04,01 \x02ok\xc3\xa9"));
-    for (const std::string& bad : {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3)})
+    EXPECT_TRUE(IsSafeIrcText("\x03"
+                              "04,01 \x02ok\xc3\xa9"));
+    for (const std::string& bad :
+         {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3)})
         EXPECT_FALSE(IsSafeIrcText(bad));
 }
 

@@ -42,13 +42,26 @@ std::vector<ShownChar> ReadIrcText(std::string_view utf8) {
         const char32_t c = p[i];
         unsigned toggle = 0;
         switch (c) {
-        case 0x02: toggle = 1; break;
-        case 0x1D: toggle = 2; break;
-        case 0x1F: toggle = 4; break;
-        case 0x1E: toggle = 8; break;
-        case 0x11: toggle = 16; break;
-        case 0x16: toggle = 32; break;
-        default: break;
+        case 0x02:
+            toggle = 1;
+            break;
+        case 0x1D:
+            toggle = 2;
+            break;
+        case 0x1F:
+            toggle = 4;
+            break;
+        case 0x1E:
+            toggle = 8;
+            break;
+        case 0x11:
+            toggle = 16;
+            break;
+        case 0x16:
+            toggle = 32;
+            break;
+        default:
+            break;
         }
         if (toggle) {
             style.flags ^= toggle;

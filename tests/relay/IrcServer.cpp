@@ -34,25 +34,30 @@ IrcServer::IrcServer(Options options) : options_(std::move(options)) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
 }
 
-IrcServer::~IrcServer() { stop(); }
+IrcServer::~IrcServer() {
+    stop();
+}
 
 bool IrcServer::writeConfig() {
-    QString config = QString("[Global]\n"
-                             "Name = irc.vellaro.test\n"
-                             "Info = Vellaro test server\n"
-                             "AdminInfo1 = test\nAdminInfo2 = test\nAdminEMail = test@vellaro.test\n"
-                             "Listen = 127.0.0.1\n"
-                             "Ports = %1\n"
-                             "PidFile = %2/ngircd.pid\n"
-                             "MotdFile = %2/ngircd.motd\n"
-                             "HelpFile = %2/none\n")
-                         .arg(port_)
-                         .arg(dir_.path());
+    QString config =
+        QString("[Global]\n"
+                "Name = irc.vellaro.test\n"
+                "Info = Vellaro test server\n"
+                "AdminInfo1 = test\nAdminInfo2 = test\nAdminEMail = test@vellaro.test\n"
+                "Listen = 127.0.0.1\n"
+                "Ports = %1\n"
+                "PidFile = %2/ngircd.pid\n"
+                "MotdFile = %2/ngircd.motd\n"
+                "HelpFile = %2/none\n")
+            .arg(port_)
+            .arg(dir_.path());
     if (!options_.password.isEmpty())
         config += "Password = " + options_.password + "\n";
     config += "[Limits]\nMaxConnectionsIP = 0\nMaxNickLength = 30\nMaxJoins = 0\n"
               "[Options]\nDNS = no\nIdent = no\nPAM = no\n"
-              "IncludeDir = " + dir_.path() + "/conf.d\n"
+              "IncludeDir = " +
+              dir_.path() +
+              "/conf.d\n"
               "[Operator]\nName = tester\nPassword = secret\n";
     if (tlsPort_ != 0)
         config += QString("[SSL]\nCertFile = %1\nKeyFile = %2\nPorts = %3\n")
@@ -108,6 +113,8 @@ bool IrcServer::start() {
     return true;
 }
 
-void IrcServer::stop() { EndProcess(process_); }
+void IrcServer::stop() {
+    EndProcess(process_);
+}
 
 } // namespace vellaro::test

@@ -27,12 +27,14 @@ bool IrcTestClient::join(quint16 port, const QByteArray& nick, const QByteArray&
     send("USER " + nick + " 0 * :test client");
     send("JOIN " + channel);
     // The end of the channel's names list follows the join.
-    return waitFor([&] {
-        for (const Line& line : lines_)
-            if (line.bytes.contains(" 366 "))
-                return true;
-        return false;
-    }, 10000);
+    return waitFor(
+        [&] {
+            for (const Line& line : lines_)
+                if (line.bytes.contains(" 366 "))
+                    return true;
+            return false;
+        },
+        10000);
 }
 
 void IrcTestClient::send(const QByteArray& line) {

@@ -26,7 +26,10 @@ TEST(SplitPlayLines, LinesWithoutCrLfOrNul) {
         // nothing inside a line can end it on the wire
         {std::string("a\rb\0c\r\r\n", 8), {"abc"}},
         {std::string("\0\r\n", 3), {""}},
-        {"\x03" "04,01x\xe9\r\n", {"\x03" "04,01x\xe9"}},
+        {"\x03"
+         "04,01x\xe9\r\n",
+         {"\x03"
+          "04,01x\xe9"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitPlayLines(c.bytes), c.lines) << c.bytes;
@@ -34,12 +37,14 @@ TEST(SplitPlayLines, LinesWithoutCrLfOrNul) {
 
 std::string refusal(const std::variant<std::string, CommandRefusal>& read) {
     return std::holds_alternative<CommandRefusal>(read) ? std::get<CommandRefusal>(read).reason
-                                                       : std::string();
+                                                        : std::string();
 }
 
 TEST(ReadPlayFile, ReadsARegularFileWhole) {
     TempDir dir;
-    const std::string bytes = std::string("\x03" "04a\r\n\0b", 8);
+    const std::string bytes = std::string("\x03"
+                                          "04a\r\n\0b",
+                                          8);
     WriteFileBytes(dir.file("pic"), bytes);
     const auto read = ReadPlayFile(dir.file("pic"));
     ASSERT_TRUE(std::holds_alternative<std::string>(read)) << refusal(read);

@@ -68,8 +68,8 @@ TEST(PlayScheduler, PlaysQueueInOrder) {
     for (const Sent& s : sent)
         order.push_back(s.event.kind == PlayEvent::Kind::Finished ? "end " + s.event.path
                                                                   : s.event.text);
-    EXPECT_EQ(order, (std::vector<std::string>{"1a", "1b", "end /one", "2a", "end /two",
-                                               "end /empty"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"1a", "1b", "end /one", "2a", "end /two", "end /empty"}));
     // The next play's first line waits for that play's delay too.
     EXPECT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 100ms, 600ms}));
     EXPECT_TRUE(scheduler.idle());

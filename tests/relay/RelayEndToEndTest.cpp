@@ -28,8 +28,10 @@ QString nextService() {
 }
 
 QStringList relayArguments(quint16 port, const QString& service, QStringList more = {}) {
-    return QStringList{"--server", QString("127.0.0.1:%1").arg(port), "--nick", Nick, "--channel",
-                       Channel, "--service", service} +
+    return QStringList{"--server",  QString("127.0.0.1:%1").arg(port),
+                       "--nick",    Nick,
+                       "--channel", Channel,
+                       "--service", service} +
            more;
 }
 
@@ -57,7 +59,8 @@ std::string rainbowLine() {
     for (int i = 0; i < 80; ++i) {
         const int fore = i % 16, back = (i * 7 + 3) % 16;
         char code[8];
-        std::snprintf(code, sizeof code, "\x03%02d,%02d", fore, back == fore ? (back + 1) % 16 : back);
+        std::snprintf(code, sizeof code, "\x03%02d,%02d", fore,
+                      back == fore ? (back + 1) % 16 : back);
         line += code;
         line += char('a' + i % 26);
     }
@@ -68,10 +71,10 @@ std::string rainbowLine() {
 bool makeCertificate(const QString& dir, const QString& name, const QString& host) {
     QProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                              "-keyout", dir + "/" + name + "-key.pem", "-out",
-                              dir + "/" + name + "-cert.pem", "-subj", "/CN=" + host, "-addext",
-                              "subjectAltName=DNS:" + host});
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
+                   dir + "/" + name + "-key.pem", "-out", dir + "/" + name + "-cert.pem", "-subj",
+                   "/CN=" + host, "-addext", "subjectAltName=DNS:" + host});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
         qWarning("openssl: %s", openssl.readAll().constData());
         return false;
@@ -121,35 +124,38 @@ private slots:
         QVERIFY(setUp(s));
         const std::string rainbow = rainbowLine();
         QCOMPARE(rainbow.size(), std::size_t(560));
-        const std::string path =
-            writeFile("~vellro.tmp", "plain text\r\n"
-                                     "\x03" "04,01red on black\x03 back\r\n"
-                                     "\r\n" +
-                                         std::string("a\rb\0c\r\n", 7) +
-                                         "caf\xe9 \x80 \x93quoted\x94\r\n" + rainbow +
-                                         "\r\nlast\r\n");
+        const std::string path = writeFile("~vellro.tmp", "plain text\r\n"
+                                                          "\x03"
+                                                          "04,01red on black\x03 back\r\n"
+                                                          "\r\n" +
+                                                              std::string("a\rb\0c\r\n", 7) +
+                                                              "caf\xe9 \x80 \x93quoted\x94\r\n" +
+                                                              rainbow + "\r\nlast\r\n");
         QVERIFY(poke(s.service, "/play " + path + " 400"));
         // Read whole before the answer: the editor may delete it at once.
         QVERIFY(std::remove(path.c_str()) == 0);
 
-        QVERIFY(s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 7; }, 30000));
+        QVERIFY(
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 7; }, 30000));
         QVERIFY(s.relay->waitForOutput("finished", 5000));
         s.listener.waitFor([] { return false; }, 300); // nothing more comes
         const auto got = s.listener.messagesFrom(Nick);
         QCOMPARE(got.size(), 7);
         QCOMPARE(got[0].text, QByteArray("plain text"));
-        QCOMPARE(got[1].text, QByteArray("\x03" "04,01red on black\x03 back"));
+        QCOMPARE(got[1].text, QByteArray("\x03"
+                                         "04,01red on black\x03 back"));
         // CR and NUL inside a line are dropped, never sent.
         QCOMPARE(got[2].text, QByteArray("abc"));
-        QCOMPARE(got[3].text, QByteArray("caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cquoted\xe2\x80\x9d"));
+        QCOMPARE(got[3].text,
+                 QByteArray("caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cquoted\xe2\x80\x9d"));
         QCOMPARE(got[6].text, QByteArray("last"));
 
         // The long line arrives in two messages within the limit, whole in colour.
         for (const int part : {4, 5})
             QVERIFY2(got[part].line.size() + 2 <= 512, got[part].line.constData());
         QVERIFY(got[4].line.size() + 2 > 500);
-        QCOMPARE(LookDifference(ReadIrcText(rainbow),
-                                ReadIrcTexts({got[4].text.toStdString(), got[5].text.toStdString()})),
+        QCOMPARE(LookDifference(ReadIrcText(rainbow), ReadIrcTexts({got[4].text.toStdString(),
+                                                                    got[5].text.toStdString()})),
                  std::string());
 
         // 400 ms at least between lines, twice that around the empty line.
@@ -200,7 +206,8 @@ private slots:
             // A burst of five, then one a second.
             for (int i = 5; i < lines; ++i)
                 QVERIFY2(got[i].at - got[0].at >= (i - 4) * 1000 - slack,
-                         qPrintable(QString("line %1 after %2 ms").arg(i + 1).arg(got[i].at - got[0].at)));
+                         qPrintable(
+                             QString("line %1 after %2 ms").arg(i + 1).arg(got[i].at - got[0].at)));
         } else {
             // Paced, these would take four seconds at least.
             QVERIFY2(got[lines - 1].at - got[0].at < 3500,
@@ -234,7 +241,8 @@ private slots:
         }
         QCOMPARE(s.relay->output().count("refused: "), qsizetype(std::size(commands)));
         QVERIFY(poke(s.service, "/play " + ok + " 0"));
-        QVERIFY(s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() == 1; }, 5000));
+        QVERIFY(
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() == 1; }, 5000));
     }
 
     // Started before its server: refuses plays until it has joined, and keeps
@@ -264,17 +272,20 @@ private slots:
         Setup s;
         QVERIFY(setUp(s));
         s.listener.send("OPER tester secret");
-        QVERIFY(s.listener.waitFor([&] {
-            for (const auto& line : s.listener.lines())
-                if (line.bytes.contains(" 381 "))
-                    return true;
-            return false;
-        }, 5000));
+        QVERIFY(s.listener.waitFor(
+            [&] {
+                for (const auto& line : s.listener.lines())
+                    if (line.bytes.contains(" 381 "))
+                        return true;
+                return false;
+            },
+            5000));
         std::string content;
         for (int i = 1; i <= 10; ++i)
             content += "first " + std::to_string(i) + "\r\n";
         QVERIFY(poke(s.service, "/play " + writeFile("long", content) + " 300"));
-        QVERIFY(s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 2; }, 10000));
+        QVERIFY(
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 2; }, 10000));
         s.listener.send("KILL " + Nick + " :dropped by the test");
         QVERIFY(s.relay->waitForOutput("connection lost", 5000));
         QVERIFY(s.relay->waitForOutput("1 play(s) abandoned", 1000));
@@ -315,15 +326,18 @@ private slots:
             QVERIFY(makeCertificate(dir, "localhost", "localhost"));
             QVERIFY(makeCertificate(dir, "elsewhere", "elsewhere.invalid"));
         }
-        IrcServer server({dir + "/" + certificate + "-cert.pem",
-                          dir + "/" + certificate + "-key.pem", {}});
+        IrcServer server(
+            {dir + "/" + certificate + "-cert.pem", dir + "/" + certificate + "-key.pem", {}});
         QVERIFY2(server.start(), qPrintable(server.error()));
         IrcTestClient listener;
         QVERIFY(listener.join(server.port(), "watcher", Channel));
 
         const QString service = nextService();
-        QStringList arguments{"--server", QString("localhost:%1").arg(server.tlsPort()), "--tls",
-                              "--nick", Nick, "--channel", Channel, "--service", service};
+        QStringList arguments{"--server", QString("localhost:%1").arg(server.tlsPort()),
+                              "--tls",    "--nick",
+                              Nick,       "--channel",
+                              Channel,    "--service",
+                              service};
         if (trusted)
             arguments << "--ca-file" << dir + "/" + certificate + "-cert.pem";
         RelayProcess relay(arguments);
@@ -332,7 +346,7 @@ private slots:
             QVERIFY2(relay.output().contains(complaint), relay.output().constData());
             QVERIFY(!relay.output().contains("registered"));
             QCOMPARE(listener.joinsOf(Nick), 0);
-                return;
+            return;
         }
         QVERIFY2(relay.waitForOutput("joined #art", 10000), relay.output().constData());
         QVERIFY(relay.output().contains("certificate verified"));

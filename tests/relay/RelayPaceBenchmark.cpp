@@ -54,8 +54,10 @@ void measure(const char* name, const std::string& picture, const char* delay, bo
         return;
     }
     const QString service = "vtPace";
-    QStringList arguments{"--server", QString("127.0.0.1:%1").arg(server.port()), "--nick",
-                          "painter", "--channel", "#art", "--service", service};
+    QStringList arguments{"--server",  QString("127.0.0.1:%1").arg(server.port()),
+                          "--nick",    "painter",
+                          "--channel", "#art",
+                          "--service", service};
     if (!throttle)
         arguments << "--no-throttle";
     RelayProcess relay(arguments);
@@ -84,8 +86,8 @@ void measure(const char* name, const std::string& picture, const char* delay, bo
     for (const auto& message : got)
         bytes += std::size_t(message.line.size()) + 2;
     std::printf("%-8s DELAY %-4s %-11s %3lld messages, %6zu bytes relayed, %6.1f s%s\n", name,
-                delay, throttle ? "paced" : "no-throttle", static_cast<long long>(got.size()), bytes,
-                got.isEmpty() ? 0.0 : double(got.back().at - start) / 1000.0,
+                delay, throttle ? "paced" : "no-throttle", static_cast<long long>(got.size()),
+                bytes, got.isEmpty() ? 0.0 : double(got.back().at - start) / 1000.0,
                 relay.output().contains("connection lost") ? ", the server dropped the relay" : "");
     std::fflush(stdout);
 }

@@ -18,7 +18,9 @@ RelayProcess::RelayProcess(const QStringList& arguments, const QByteArray& passw
     process_.waitForStarted(5000);
 }
 
-RelayProcess::~RelayProcess() { EndProcess(process_); }
+RelayProcess::~RelayProcess() {
+    EndProcess(process_);
+}
 
 const QByteArray& RelayProcess::output() {
     // Take in what the relay has written by now, without waiting for more.

@@ -12,7 +12,8 @@ Millis FloodPacer::earliest(std::size_t bytes, Millis now) const {
     const Micros linePeriod = limits_.linePeriod;
     // A line may go once the allowance has room for it: the burst less this line.
     const Micros lineRoom = linePeriod * (limits_.burstLines - 1);
-    const Micros byteRoom = byteCost(limits_.burstBytes) - std::min(byteCost(bytes), byteCost(limits_.burstBytes));
+    const Micros byteRoom =
+        byteCost(limits_.burstBytes) - std::min(byteCost(bytes), byteCost(limits_.burstBytes));
     const Micros at = std::max({Micros(now), linesFullAt_ - lineRoom, bytesFullAt_ - byteRoom});
     // Round up, so that a line is never early.
     return std::chrono::ceil<Millis>(at);

@@ -8,14 +8,28 @@ namespace {
 
 constexpr char ColorByte = '\x03';
 constexpr char BoldByte = '\x02';
-constexpr char ItalicByte = '\x1d';
-constexpr char UnderlineByte = '\x1f';
-constexpr char StrikeByte = '\x1e';
-constexpr char MonoByte = '\x11';
-constexpr char ReverseByte = '\x16';
 constexpr char ResetByte = '\x0f';
 
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+// The bytes that switch a formatting on and off.
+struct Toggle {
+    char code;
+    bool IrcStyle::*flag;
+};
+constexpr Toggle Toggles[] = {
+    {BoldByte, &IrcStyle::bold}, {'\x1d', &IrcStyle::italic}, {'\x1f', &IrcStyle::underline},
+    {'\x1e', &IrcStyle::strike}, {'\x11', &IrcStyle::mono},   {'\x16', &IrcStyle::reverse},
+};
+
+const Toggle* toggleOf(char ch) {
+    for (const Toggle& toggle : Toggles)
+        if (toggle.code == ch)
+            return &toggle;
+    return nullptr;
+}
+
+bool isDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 void appendNumber(std::string& out, int number) {
     out += char('0' + number / 10 % 10);
@@ -64,8 +78,8 @@ Step stepTo(const IrcStyle& from, const IrcCell& cell, const Colors& ahead) {
             int fore = want.fore;
             if (!foreShows)
                 fore = ahead.back == want.back && ahead.fore != IrcStyle::Default ? ahead.fore
-                       : now.fore != IrcStyle::Default                          ? now.fore
-                                                                                : 1;
+                       : now.fore != IrcStyle::Default                            ? now.fore
+                                                                                  : 1;
             // A set background without a set foreground cannot be read from a
             // line; 99 is the number for the default colour.
             if (fore == IrcStyle::Default)
@@ -83,19 +97,13 @@ Step stepTo(const IrcStyle& from, const IrcCell& cell, const Colors& ahead) {
         }
     }
 
-    const auto toggle = [&](bool IrcStyle::*flag, char code) {
-        if (now.*flag != want.*flag) {
-            step.codes += code;
-            now.*flag = want.*flag;
+    for (const Toggle& toggle : Toggles) {
+        if (now.*toggle.flag != want.*toggle.flag) {
+            step.codes += toggle.code;
+            now.*toggle.flag = want.*toggle.flag;
             last = LastCode::Toggle;
         }
-    };
-    toggle(&IrcStyle::bold, BoldByte);
-    toggle(&IrcStyle::italic, ItalicByte);
-    toggle(&IrcStyle::underline, UnderlineByte);
-    toggle(&IrcStyle::strike, StrikeByte);
-    toggle(&IrcStyle::mono, MonoByte);
-    toggle(&IrcStyle::reverse, ReverseByte);
+    }
 
     // A digit after byte 3 alone, or a comma after a foreground, would be
     // read as part of the code: bold on and off again keeps them apart.
@@ -126,14 +134,16 @@ std::vector<IrcCell> DecodeIrcText(std::string_view line) {
 
     for (std::size_t i = 0; i < line.size();) {
         const char ch = line[i];
+        if (const Toggle* toggle = toggleOf(ch)) {
+            style.*toggle->flag = !(style.*toggle->flag);
+            ++i;
+            continue;
+        }
         switch (ch) {
-        case BoldByte: style.bold = !style.bold; ++i; break;
-        case ItalicByte: style.italic = !style.italic; ++i; break;
-        case UnderlineByte: style.underline = !style.underline; ++i; break;
-        case StrikeByte: style.strike = !style.strike; ++i; break;
-        case MonoByte: style.mono = !style.mono; ++i; break;
-        case ReverseByte: style.reverse = !style.reverse; ++i; break;
-        case ResetByte: style = IrcStyle{}; ++i; break;
+        case ResetByte:
+            style = IrcStyle{};
+            ++i;
+            break;
         case ColorByte:
             ++i;
             if (!digitAt(i)) {
@@ -168,7 +178,8 @@ std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::
     std::string text;
     IrcStyle shown;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::string ch = Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(&cells[i].ch), 1));
+        const std::string ch =
+            Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(&cells[i].ch), 1));
         Step step = stepTo(shown, cells[i], ahead[i]);
         if (!text.empty() && text.size() + step.codes.size() + ch.size() > budget) {
             // The next text starts afresh and restates the style in force.

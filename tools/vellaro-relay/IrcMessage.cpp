@@ -8,11 +8,16 @@ char foldIrc(char ch) {
     if (ch >= 'A' && ch <= 'Z')
         return char(ch - 'A' + 'a');
     switch (ch) {
-    case '[': return '{';
-    case ']': return '}';
-    case '\\': return '|';
-    case '~': return '^';
-    default: return ch;
+    case '[':
+        return '{';
+    case ']':
+        return '}';
+    case '\\':
+        return '|';
+    case '~':
+        return '^';
+    default:
+        return ch;
     }
 }
 
@@ -46,7 +51,9 @@ std::optional<IrcMessage> ParseIrcMessage(std::string_view line) {
     return message;
 }
 
-std::string_view PrefixNick(std::string_view prefix) { return prefix.substr(0, prefix.find('!')); }
+std::string_view PrefixNick(std::string_view prefix) {
+    return prefix.substr(0, prefix.find('!'));
+}
 
 bool SameIrcName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())

@@ -9,7 +9,7 @@ namespace vellaro {
 
 // A "/play PATH DELAY" command as the editor pokes it.
 struct PlayCommand {
-    std::string path;            // the file's name, bytes as sent
+    std::string path;             // the file's name, bytes as sent
     std::uint32_t delayMs = 1000; // the least gap between lines
     friend bool operator==(const PlayCommand&, const PlayCommand&) = default;
 };

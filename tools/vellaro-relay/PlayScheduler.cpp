@@ -15,7 +15,9 @@ void PlayScheduler::setTarget(std::string channel, std::size_t textBudget) {
     budget_ = textBudget;
 }
 
-void PlayScheduler::add(Play play) { plays_.push_back(std::move(play)); }
+void PlayScheduler::add(Play play) {
+    plays_.push_back(std::move(play));
+}
 
 std::size_t PlayScheduler::clear() {
     const std::size_t dropped = plays_.size();

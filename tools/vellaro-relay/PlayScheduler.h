@@ -25,10 +25,10 @@ struct PlayEvent {
         Finished // the last line of the play is done
     };
     Kind kind = Kind::Text;
-    std::string text;      // Text: the UTF-8 text of one PRIVMSG
-    std::string path;      // the play's file
-    std::size_t line = 0;  // 1-based number of the file's line
-    std::size_t lines = 0; // the file's number of lines
+    std::string text;       // Text: the UTF-8 text of one PRIVMSG
+    std::string path;       // the play's file
+    std::size_t line = 0;   // 1-based number of the file's line
+    std::size_t lines = 0;  // the file's number of lines
     bool continued = false; // Text: a later part of a split line
 
     friend bool operator==(const PlayEvent&, const PlayEvent&) = default;
@@ -69,10 +69,10 @@ private:
     std::string channel_;
     std::size_t budget_ = 0;
     std::deque<Play> plays_;
-    std::size_t line_ = 0;            // index of the current line of the front play
-    std::vector<std::string> texts_;  // the current line's texts, once started
+    std::size_t line_ = 0;           // index of the current line of the front play
+    std::vector<std::string> texts_; // the current line's texts, once started
     std::size_t nextText_ = 0;
-    std::optional<Millis> lastLine_;  // when the previous line was done
+    std::optional<Millis> lastLine_; // when the previous line was done
 };
 
 } // namespace vellaro

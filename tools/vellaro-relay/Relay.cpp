@@ -297,8 +297,12 @@ void Relay::runPlays() {
                 say("playing " + where);
             break;
         }
-        case PlayEvent::Kind::Pause: say("playing " + where + ": empty, a pause"); break;
-        case PlayEvent::Kind::Finished: say("finished " + text(event.path)); break;
+        case PlayEvent::Kind::Pause:
+            say("playing " + where + ": empty, a pause");
+            break;
+        case PlayEvent::Kind::Finished:
+            say("finished " + text(event.path));
+            break;
         }
     }
     if (due.wakeAt)

@@ -45,7 +45,8 @@ bool parseServer(const std::string& server, RelayOptions& options) {
         if (!rest.empty() && (!rest.starts_with(':') || !parsePort(rest.substr(1), options.port)))
             return false;
     } else if (const std::size_t colon = rest.find(':');
-               colon != std::string_view::npos && rest.find(':', colon + 1) == std::string_view::npos) {
+               colon != std::string_view::npos &&
+               rest.find(':', colon + 1) == std::string_view::npos) {
         options.host = rest.substr(0, colon);
         if (!parsePort(rest.substr(colon + 1), options.port))
             return false;

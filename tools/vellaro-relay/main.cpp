@@ -15,7 +15,8 @@ using namespace vellaro;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::string error;
-    const auto options = ParseRelayArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto options =
+        ParseRelayArguments(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::cerr << "vellaro-relay: " << error << "\n\n" << RelayUsage;
         return 2;
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options->caFile.empty()) {
-        authorities = QSslCertificate::fromPath(QString::fromStdString(options->caFile),
-                                                QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        authorities = QSslCertificate::fromPath(QString::fromStdString(options->caFile), QSsl::Pem,
+                                                QSslCertificate::PatternSyntax::FixedString);
         if (authorities.isEmpty()) {
             std::cerr << "vellaro-relay: " << options->caFile << ": no PEM certificate in it\n";
             return 2;
