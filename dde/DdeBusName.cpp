@@ -1,6 +1,7 @@
 #include "dde/DdeBusName.h"
 
 #include "dde/DdeContract.h"
+#include "platform/AsciiText.h"
 
 #include <cstddef>
 
@@ -10,10 +11,6 @@ namespace {
 
 // The D-Bus limit on the length of any bus name.
 constexpr std::size_t MaxBusNameLength = 255;
-
-char lower(char ch) {
-    return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
-}
 
 bool kept(char ch, bool first) {
     const bool digit = ch >= '0' && ch <= '9';
@@ -28,7 +25,7 @@ std::optional<std::string> DdeBusName(std::string_view service) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string name = dde::BusNamePrefix;
     for (std::size_t i = 0; i < service.size(); ++i) {
-        const char ch = lower(service[i]);
+        const char ch = LowerAscii(service[i]);
         if (ch <= ' ' || ch > '~')
             return std::nullopt;
         if (kept(ch, i == 0)) {
@@ -42,15 +39,6 @@ std::optional<std::string> DdeBusName(std::string_view service) {
     if (name.size() > MaxBusNameLength)
         return std::nullopt;
     return name;
-}
-
-bool SameDdeName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
 }
 
 } // namespace vellaro

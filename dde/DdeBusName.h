@@ -14,7 +14,4 @@ namespace vellaro {
 // its two lower-case hexadecimal digits. "mIRC" gives "org.vellaro.dde.mirc".
 std::optional<std::string> DdeBusName(std::string_view service);
 
-// Whether two topic names are the same to DDE: equal but for ASCII case.
-bool SameDdeName(std::string_view a, std::string_view b);
-
 } // namespace vellaro

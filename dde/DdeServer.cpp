@@ -2,6 +2,7 @@
 
 #include "dde/DdeBusName.h"
 #include "dde/DdeContract.h"
+#include "platform/AsciiText.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -38,7 +39,7 @@ public:
 public slots:
     uint Connect(const QString& topic) {
         const auto offered = std::find_if(topics_.cbegin(), topics_.cend(), [&](const QString& t) {
-            return SameDdeName(t.toStdString(), topic.toStdString());
+            return SameAsciiText(t.toStdString(), topic.toStdString());
         });
         if (offered == topics_.cend()) {
             sendErrorReply(dde::NoSuchTopicError, "Topic not offered: " + topic);
@@ -54,7 +55,7 @@ public slots:
     void Poke(uint conversation, const QString& topic, const QString& item, uint format,
               const QByteArray& data) {
         const Conversation* open = find(conversation);
-        if (!open || !SameDdeName(open->topic.toStdString(), topic.toStdString())) {
+        if (!open || !SameAsciiText(open->topic.toStdString(), topic.toStdString())) {
             sendErrorReply(dde::NoConversationError, "No such conversation");
             return;
         }

@@ -48,11 +48,4 @@ TEST(DdeBusName, EscapingKeepsNamesApart) {
     EXPECT_NE(DdeBusName("a.b"), DdeBusName("a_b"));
 }
 
-TEST(SameDdeName, IgnoresAsciiCaseOnly) {
-    EXPECT_TRUE(SameDdeName("command", "COMMAND"));
-    EXPECT_TRUE(SameDdeName("", ""));
-    EXPECT_FALSE(SameDdeName("command", "commands"));
-    EXPECT_FALSE(SameDdeName("\xe9", "\xc9"));
-}
-
 } // namespace

@@ -1,5 +1,7 @@
 #include "PlayCommand.h"
 
+#include "platform/AsciiText.h"
+
 #include <cstddef>
 
 namespace vellaro {
@@ -8,16 +10,7 @@ namespace {
 
 bool startsWithPlay(std::string_view text) {
     constexpr std::string_view play = "/play";
-    if (text.size() < play.size())
-        return false;
-    for (std::size_t i = 0; i < play.size(); ++i) {
-        char ch = text[i];
-        if (ch >= 'A' && ch <= 'Z')
-            ch = char(ch - 'A' + 'a');
-        if (ch != play[i])
-            return false;
-    }
-    return true;
+    return SameAsciiText(text.substr(0, play.size()), play);
 }
 
 } // namespace
