@@ -175,7 +175,7 @@ private slots:
         QTest::addColumn<int>("lines");
         QTest::newRow("DELAY 0, flood pacing") << "0" << true << 9;
         QTest::newRow("no DELAY: 1000") << "" << true << 3;
-        QTest::newRow("DELAY 0, --no-throttle") << "0" << false << 9;
+        QTest::newRow("DELAY 0, --no-throttle") << "0" << false << 12;
     }
 
     void pacing() {
@@ -209,8 +209,9 @@ private slots:
                          qPrintable(
                              QString("line %1 after %2 ms").arg(i + 1).arg(got[i].at - got[0].at)));
         } else {
-            // Paced, these would take four seconds at least.
-            QVERIFY2(got[lines - 1].at - got[0].at < 3500,
+            // Paced, these would take seven seconds at least; ngircd itself
+            // holds back a fast sender to about three lines a second.
+            QVERIFY2(got[lines - 1].at - got[0].at < 5000,
                      qPrintable(QString::number(got[lines - 1].at - got[0].at)));
         }
         QVERIFY(!s.relay->output().contains("connection lost"));
