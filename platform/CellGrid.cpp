@@ -261,6 +261,10 @@ std::optional<std::uint8_t> CellGrid::controlCode(const QKeyEvent* event) const 
 void CellGrid::keyPressEvent(QKeyEvent* event) {
     if (handleNavigation(event))
         return;
+    if (!typing_) {
+        event->ignore();
+        return;
+    }
 
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::MetaModifier))) {

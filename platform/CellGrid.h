@@ -46,6 +46,10 @@ public:
     void setRangeSelect(bool on) { rangeSelect_ = on; }
     // Whether the current cell itself counts as selected when drawn.
     void setDrawFocusSelected(bool on);
+    // Whether typed characters reach the owner as keyPress (the default).
+    // Without, the grid lets them go on to its window, so that in a dialog
+    // Enter presses the default button and Esc cancels.
+    void setTyping(bool on) { typing_ = on; }
 
     void setDrawCell(DrawCellHandler handler) { drawCell_ = std::move(handler); }
 
@@ -106,6 +110,7 @@ private:
     int colWidth_ = 8;
     int rowHeight_ = 16;
     bool rangeSelect_ = false;
+    bool typing_ = true;
     bool drawFocusSelected_ = false;
     bool selecting_ = false;
     QPoint anchor_{0, 0};

@@ -44,6 +44,8 @@ void TdlgSelection::createControls() {
     dg2 = Place<CellGrid>(this, "dg2", 9, 26, 496, 371);
     SetUpPictureGrid(*dg2);
     dg2->setRangeSelect(true);
+    // Nothing is typed here: Enter is OK and Esc is Cancel, also in the grid.
+    dg2->setTyping(false);
 
     SetTabOrder({pbOk, pbCancel, dg2});
 }

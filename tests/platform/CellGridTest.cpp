@@ -1,5 +1,6 @@
 #include "platform/CellGrid.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -213,6 +214,32 @@ private slots:
         QTest::sendKeyEvent(QTest::Press, &g.grid, key, text, modifiers);
         QCOMPARE(got, bytes);
         QCOMPARE(g.grid.currentCell(), QPoint(0, 0));
+    }
+
+    // A grid that takes no typing passes characters on to its window, and
+    // still moves with the arrow keys.
+    void withoutTyping() {
+        QWidget window;
+        CellGrid grid(&window);
+        grid.setGridSize(80, 50, 8, 16);
+        grid.setTyping(false);
+        QSignalSpy typed(&grid, &CellGrid::keyPress);
+        struct KeySpy : QObject {
+            std::vector<int> keys;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::KeyPress)
+                    keys.push_back(static_cast<QKeyEvent*>(event)->key());
+                return false;
+            }
+        } passedOn;
+        window.installEventFilter(&passedOn);
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QTest::keyClick(&grid, Qt::Key_A);
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QCOMPARE(typed.count(), 0);
+        QCOMPARE(passedOn.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return, Qt::Key_A}));
+        QCOMPARE(grid.currentCell(), QPoint(1, 0));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/DirectoryEntries.h"
 #include "platform/FileList.h"
 #include "platform/IoError.h"
+#include "support/ListTexts.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
@@ -19,13 +20,6 @@ using namespace vellaro::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-QStringList texts(const QListWidget& list) {
-    QStringList result;
-    for (int row = 0; row < list.count(); ++row)
-        result << list.item(row)->text();
-    return result;
-}
 
 int rowOf(const QListWidget& list, const QString& text) {
     const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
@@ -80,7 +74,7 @@ private slots:
         const int depth = static_cast<int>(expected.size()) - 1;
         expected << "a"
                  << "B";
-        QCOMPARE(texts(list), expected);
+        QCOMPARE(ListTexts(list), expected);
 
         QCOMPARE(list.directory(), tree.pictures);
         QCOMPARE(CurrentDirectory(), tree.pictures);
@@ -142,7 +136,7 @@ private slots:
         QTest::keyClick(&list, Qt::Key_Down); // from "pictures" to "a"
         QTest::keyClick(&list, Qt::Key(key));
         QCOMPARE(CurrentDirectory(), tree.pictures + "/a");
-        QCOMPARE(texts(list).last(), QString("deeper"));
+        QCOMPARE(ListTexts(list).last(), QString("deeper"));
         QCOMPARE(files.directory(), tree.pictures + "/a");
     }
 
@@ -150,14 +144,14 @@ private slots:
         Tree tree;
         DirectoryList list;
         list.showDirectory(tree.pictures);
-        const QStringList before = texts(list);
+        const QStringList before = ListTexts(list);
         try {
             list.showDirectory(tree.pictures + "/gone");
             QFAIL("no IoError");
         } catch (const IoError& error) {
             QCOMPARE(error.what(), "No such file or directory");
         }
-        QCOMPARE(texts(list), before);
+        QCOMPARE(ListTexts(list), before);
         QCOMPARE(CurrentDirectory(), tree.pictures);
     }
 
@@ -190,7 +184,8 @@ private slots:
         DirectoryList list;
         const int result = RunUnprivileged([&] {
             list.showDirectory(tree.pictures);
-            return list.directory() == tree.pictures && texts(list).last() == "pictures" ? 0 : 1;
+            return list.directory() == tree.pictures && ListTexts(list).last() == "pictures" ? 0
+                                                                                             : 1;
         });
         QCOMPARE(result, 0);
     }

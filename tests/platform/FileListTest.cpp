@@ -1,5 +1,6 @@
 #include "platform/FileList.h"
 
+#include "support/ListTexts.h"
 #include "support/TempDir.h"
 
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using namespace vellaro;
+using vellaro::test::ListTexts;
 using vellaro::test::TempDir;
 using vellaro::test::WriteFileBytes;
 
@@ -28,13 +30,6 @@ void makeSocket(const std::string& path) {
     const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::close(fd);
     QCOMPARE(bound, 0);
-}
-
-QStringList texts(const QListWidget& list) {
-    QStringList result;
-    for (int row = 0; row < list.count(); ++row)
-        result << list.item(row)->text();
-    return result;
 }
 
 } // namespace
@@ -82,7 +77,7 @@ private slots:
 
         FileList list;
         list.setDirectory(dir.path());
-        QCOMPARE(texts(list), (QStringList{"A.ANS", "b.txt", "link.txt", "picture"}));
+        QCOMPARE(ListTexts(list), (QStringList{"A.ANS", "b.txt", "link.txt", "picture"}));
     }
 
     void sortsIgnoringLetterCase() {
@@ -92,7 +87,7 @@ private slots:
             WriteFileBytes(dir.file(name), "");
         FileList list;
         list.setDirectory(dir.path());
-        QCOMPARE(texts(list),
+        QCOMPARE(ListTexts(list),
                  (QStringList{"10.ans", "9.ans", "alpha", "Beta.txt", "Readme", "readme", "zeta"}));
         QCOMPARE(list.sizeHintForRow(0), 13);
     }
@@ -146,7 +141,7 @@ private slots:
         QCOMPARE(shown.changes.count(), 2);
         QCOMPARE(selectedWhenFired, 0);
         QCOMPARE(shown.edit.text(), QString("*.*"));
-        QCOMPARE(texts(shown.list), (QStringList{"a", "b", "c", "new"}));
+        QCOMPARE(ListTexts(shown.list), (QStringList{"a", "b", "c", "new"}));
 
         // The entry selected before the refill counts as a new choice.
         shown.click(0);

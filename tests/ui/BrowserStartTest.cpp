@@ -5,6 +5,7 @@
 #include "platform/FileList.h"
 #include "platform/IoError.h"
 #include "settings/Settings.h"
+#include "support/ListTexts.h"
 #include "ui/Forms.h"
 #include "ui/WidgetFileBrowser.h"
 
@@ -17,13 +18,6 @@ using namespace vellaro::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-QStringList texts(const QListWidget& list) {
-    QStringList result;
-    for (int row = 0; row < list.count(); ++row)
-        result << list.item(row)->text();
-    return result;
-}
 
 // A start directory holding b.txt and a folder pics with a.txt, whose
 // settings file names the initial directory; a leading "~" in it stands for
@@ -90,7 +84,7 @@ private slots:
         TfrmPrincipal& form = s.start();
         QCOMPARE(form.lbDirs->directory(), s.pics);
         QCOMPARE(CurrentDirectory(), s.pics);
-        QCOMPARE(texts(*form.lbArqs), QStringList{"a.txt"});
+        QCOMPARE(ListTexts(*form.lbArqs), QStringList{"a.txt"});
         QCOMPARE(StartDir, s.home);
         QVERIFY(s.boxes.shown.empty());
     }
@@ -99,7 +93,7 @@ private slots:
         StartingIn s("/no/such/dir");
         TfrmPrincipal& form = s.start();
         QCOMPARE(form.lbDirs->directory(), s.home);
-        QVERIFY(texts(*form.lbArqs).contains("b.txt"));
+        QVERIFY(ListTexts(*form.lbArqs).contains("b.txt"));
         QVERIFY(s.boxes.shown.empty());
         QCOMPARE(form.dg1->currentCell(), QPoint(200, 100));
     }

@@ -6,6 +6,7 @@
 #include "platform/DirectoryList.h"
 #include "platform/FileList.h"
 #include "settings/Settings.h"
+#include "support/ListTexts.h"
 #include "ui/Forms.h"
 
 #include <QLineEdit>
@@ -18,13 +19,6 @@ using namespace vellaro::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-QStringList texts(const QListWidget& list) {
-    QStringList result;
-    for (int row = 0; row < list.count(); ++row)
-        result << list.item(row)->text();
-    return result;
-}
 
 // The main window browsing the folder "pics" of its start directory, which
 // holds three pictures: a.txt (a red A on navy), b.ans (a B, read as ANSI)
@@ -94,7 +88,7 @@ private slots:
         QCOMPARE(form.lbDirs->directory(), pics);
         QCOMPARE(CurrentDirectory(), pics);
         QCOMPARE(StartDir, fs::canonical(w.dir.path()).string());
-        QCOMPARE(texts(*form.lbArqs), QStringList{"hello.txt"});
+        QCOMPARE(ListTexts(*form.lbArqs), QStringList{"hello.txt"});
         QCOMPARE(form.dfNome->text(), QStringLiteral("*.*"));
 
         QTest::mouseClick(form.lbArqs->viewport(), Qt::LeftButton, {},
@@ -243,7 +237,7 @@ private slots:
         QVERIFY(!fs::exists(b.dir.file("art.txt")));
         QCOMPARE(SelectionRect, (TCellRect{2, 1, 3, 1}));
         QVERIFY(b.boxes.shown.empty());
-        QCOMPARE(texts(*b.form.lbArqs), (QStringList{"a.txt", "art.txt", "b.ans", "c.txt"}));
+        QCOMPARE(ListTexts(*b.form.lbArqs), (QStringList{"a.txt", "art.txt", "b.ans", "c.txt"}));
         QVERIFY(b.form.lbArqs->selectedItems().isEmpty());
         QCOMPARE(b.form.dfNome->text(), QStringLiteral("art.txt"));
         QCOMPARE(b.form.dg1->currentCell(), QPoint(200, 100));
@@ -346,7 +340,7 @@ private slots:
         b.saveAs(name);
         QCOMPARE(ReadFileBytes(b.pic(name.toStdString())), std::string("x\r\n"));
         QCOMPARE(b.form.dfNome->text(), name.left(100));
-        QVERIFY(texts(*b.form.lbArqs).contains(name));
+        QVERIFY(ListTexts(*b.form.lbArqs).contains(name));
     }
 
     // The hourglass shows over the button while the file is written, and is

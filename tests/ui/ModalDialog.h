@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -32,5 +34,31 @@ private:
     std::function<void()> action_;
     QTimer timer_;
 };
+
+// The ways a user cancels a dialog, as the rows of a data table with one
+// column, "how".
+inline void AddCancelRows() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("button") << "button";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close box") << "close";
+}
+
+// Cancels dialog as how names it: a click on its cancel button, Esc pressed
+// in focused (a control of the dialog), or its close box. True when that
+// closed it; otherwise it is rejected, so that the test goes on.
+inline bool CancelDialog(QDialog& dialog, QAbstractButton* cancel, QWidget* focused,
+                         const QString& how) {
+    if (how == "button")
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    else if (how == "esc")
+        QTest::keyClick(focused, Qt::Key_Escape);
+    else
+        dialog.close();
+    if (!dialog.isVisible())
+        return true;
+    dialog.reject();
+    return false;
+}
 
 } // namespace vellaro::test

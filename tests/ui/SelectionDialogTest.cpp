@@ -111,53 +111,55 @@ private slots:
         QCOMPARE(c.dialog.area(), stored);
     }
 
-    // The rectangle dragged is stored with its corners in order.
+    // The rectangle dragged is stored with its corners in order, by OK or by
+    // Enter in the grid.
     void drag_data() {
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
+        QTest::addColumn<bool>("byEnter");
         QTest::addColumn<TCellRect>("stored");
-        QTest::newRow("reversed") << QPoint(50, 20) << QPoint(10, 5) << TCellRect{10, 5, 50, 20};
-        QTest::newRow("down and right") << QPoint(2, 3) << QPoint(6, 9) << TCellRect{2, 3, 6, 9};
-        QTest::newRow("one cell") << QPoint(7, 3) << QPoint(7, 3) << TCellRect{7, 3, 7, 3};
+        QTest::newRow("reversed") << QPoint(50, 20) << QPoint(10, 5) << false
+                                  << TCellRect{10, 5, 50, 20};
+        QTest::newRow("down and right")
+            << QPoint(2, 3) << QPoint(6, 9) << true << TCellRect{2, 3, 6, 9};
+        QTest::newRow("one cell") << QPoint(7, 3) << QPoint(7, 3) << false << TCellRect{7, 3, 7, 3};
     }
 
     void drag() {
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
+        QFETCH(bool, byEnter);
         QFETCH(TCellRect, stored);
         Choosing c;
+        bool openAfterEnter = false;
         WhenShown dialog(c.dialog, [&] {
             c.drag(from, to);
-            QTest::mouseClick(c.dialog.pbOk, Qt::LeftButton);
+            if (byEnter)
+                QTest::keyClick(c.dialog.dg2, Qt::Key_Return);
+            openAfterEnter = c.dialog.isVisible();
+            if (openAfterEnter)
+                QTest::mouseClick(c.dialog.pbOk, Qt::LeftButton);
         });
         QVERIFY(ChooseWriteArea());
+        QCOMPARE(openAfterEnter, !byEnter);
         QCOMPARE(SelectionRect, stored);
     }
 
-    void cancel_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("button") << "button";
-        QTest::newRow("Esc") << "esc";
-        QTest::newRow("close box") << "close";
-    }
+    void cancel_data() { AddCancelRows(); }
 
     // However the dialog is cancelled, the remembered area stays.
     void cancel() {
         QFETCH(QString, how);
         Choosing c;
         SelectionRect = TCellRect{1, 2, 3, 4};
+        bool closed = false;
         WhenShown dialog(c.dialog, [&] {
             c.drag(QPoint(5, 5), QPoint(8, 8));
-            if (how == "button")
-                QTest::mouseClick(c.dialog.pbCancel, Qt::LeftButton);
-            else if (how == "esc")
-                QTest::keyClick(&c.dialog, Qt::Key_Escape);
-            else
-                c.dialog.close();
+            closed = CancelDialog(c.dialog, c.dialog.pbCancel, c.dialog.dg2, how);
         });
         QVERIFY(!ChooseWriteArea());
         QVERIFY(dialog.shown);
-        QVERIFY(!c.dialog.isVisible());
+        QVERIFY(closed);
         QCOMPARE(SelectionRect, (TCellRect{1, 2, 3, 4}));
     }
 

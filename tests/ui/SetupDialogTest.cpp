@@ -152,28 +152,20 @@ private slots:
 
     // However the dialog is cancelled, nothing is stored, and the next time
     // it shows the settings again, not what was typed.
-    void cancel_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("button") << "button";
-        QTest::newRow("Esc") << "esc";
-        QTest::newRow("close box") << "close";
-    }
+    void cancel_data() { AddCancelRows(); }
 
     void cancel() {
         QFETCH(QString, how);
         Configuring c;
         const SetupValues before = CurrentSetup();
+        bool closed = false;
         c.setup([&] {
             c.enter(c.dialog.dfInitialDir, "/");
             c.enter(c.dialog.dfDDE, "other");
             QTest::mouseClick(c.dialog.cbGrid, Qt::LeftButton);
-            if (how == "button")
-                QTest::mouseClick(c.dialog.pbCancela, Qt::LeftButton);
-            else if (how == "esc")
-                QTest::keyClick(c.dialog.dfDDE, Qt::Key_Escape);
-            else
-                c.dialog.close();
+            closed = CancelDialog(c.dialog, c.dialog.pbCancela, c.dialog.dfDDE, how);
         });
+        QVERIFY(closed);
         QCOMPARE(CurrentSetup(), before);
         SetupValues shownAgain;
         c.setup([&] {
