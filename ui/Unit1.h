@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dde/DdeClientConv.h"
 #include "platform/CellGrid.h"
 
 #include <QWidget>
@@ -19,7 +20,8 @@ class ColorChooser;
 
 // The main window: the picture grid, the colour chooser, the file browser and
 // the command buttons. Its handlers live in files by concern: layout and life
-// cycle (Unit1.cpp, Unit1Layout.cpp), editing (Unit1Editing.cpp).
+// cycle (Unit1.cpp, Unit1Layout.cpp), editing (Unit1Editing.cpp), playing
+// (Unit1Play.cpp).
 class TfrmPrincipal : public QWidget {
     Q_OBJECT
 
@@ -47,6 +49,10 @@ public:
     QLineEdit* dfDelay = nullptr;
     QLabel* bgDelay = nullptr;
 
+    // The conversation with the IRC client. It connects only when Play opens
+    // the link, and Play closes it again before it ends.
+    DdeClientConv DdeClientConv1;
+
     // Moves the grid's current cell outside the picture (column 200, row
     // 100), so that no cell shows the cursor and typing lands nowhere until
     // the user places it again.
@@ -66,6 +72,10 @@ public:
     void pbUndoClick();
     void pbNewClick();
     void pbHideCaretClick();
+
+    // Playing (Unit1Play.cpp).
+    void dfDelayChange();
+    void pbPlayClick();
 
 private:
     // Unit1Layout.cpp: creates the controls at their places, in tab order.
