@@ -100,7 +100,8 @@ private slots:
         const auto got = listener.messagesFrom(Nick);
         QCOMPARE(got.size(), 3);
         for (int row = 0; row < 3; ++row) {
-            const std::string difference = LookDifference(pictureRow(row, 0, 5), seen(got[row].text));
+            const std::string difference =
+                LookDifference(pictureRow(row, 0, 5), seen(got[row].text));
             QVERIFY2(difference.empty(), qPrintable(got[row].text.toHex(' ') + ": " +
                                                     QString::fromStdString(difference)));
         }

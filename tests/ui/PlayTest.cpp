@@ -25,7 +25,8 @@ QString nextService() {
 
 // The main window with a DDE server for its DDEServ, and what "Play !" shows.
 struct Player : MainWindow {
-    explicit Player(const QString& mode) : service(nextService()), server(service, "command", mode) {
+    explicit Player(const QString& mode)
+        : service(nextService()), server(service, "command", mode) {
         // The hourglass is over the button while a message of Play is up.
         boxes.whileShown = [this](const QMessageBox&) {
             cursorsAtBoxes.push_back(form->pbPlay->cursor().shape());
@@ -152,24 +153,18 @@ private slots:
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QByteArray>("subdir");
 
-        QTest::newRow("default delay") << QByteArray() << QString() << QByteArray("1000")
-                                       << QByteArray();
-        QTest::newRow("250 typed") << QByteArray() << QString("250") << QByteArray("250")
-                                   << QByteArray();
-        QTest::newRow("empty field") << QByteArray() << QString("") << QByteArray()
-                                     << QByteArray();
+        QTest::newRow("default delay")
+            << QByteArray() << QString() << QByteArray("1000") << QByteArray();
+        QTest::newRow("250 typed")
+            << QByteArray() << QString("250") << QByteArray("250") << QByteArray();
+        QTest::newRow("empty field") << QByteArray() << QString("") << QByteArray() << QByteArray();
         QTest::newRow("12 characters typed")
             << QByteArray() << QString("123456789012") << QByteArray("1234567890") << QByteArray();
         QTest::newRow("code page characters")
             << QByteArray() << QString::fromUtf8("5\u20ac\u00e9\u2713") << QByteArray("5\x80\xe9?")
             << QByteArray();
         QTest::newRow("code page byte from the settings")
-            << QByteArray("2\xe9"
-                          "5")
-            << QString()
-            << QByteArray("2\xe9"
-                          "5")
-            << QByteArray();
+            << QByteArray("25\xe9") << QString() << QByteArray("25\xe9") << QByteArray();
         // Far beyond 100 characters of command text: sent whole.
         QTest::newRow("long start directory")
             << QByteArray() << QString() << QByteArray("1000") << QByteArray(120, 'd');
