@@ -20,8 +20,7 @@ class ColorChooser;
 
 // The main window: the picture grid, the colour chooser, the file browser and
 // the command buttons. Its handlers live in files by concern: layout and life
-// cycle (Unit1.cpp, Unit1Layout.cpp), editing (Unit1Editing.cpp), playing
-// (Unit1Play.cpp).
+// cycle (Unit1.cpp, Unit1Layout.cpp), editing (Unit1Editing.cpp).
 class TfrmPrincipal : public QWidget {
     Q_OBJECT
 
@@ -58,6 +57,10 @@ public:
     // the user places it again.
     void HideCursor();
 
+    // Playing (Unit1Play.cpp).
+    void dfDelayChange();
+    void pbPlayClick();
+
     // Life cycle (Unit1.cpp).
     void FormCreate();
     void FormDestroy();
@@ -72,10 +75,6 @@ public:
     void pbUndoClick();
     void pbNewClick();
     void pbHideCaretClick();
-
-    // Playing (Unit1Play.cpp).
-    void dfDelayChange();
-    void pbPlayClick();
 
 private:
     // Unit1Layout.cpp: creates the controls at their places, in tab order.
