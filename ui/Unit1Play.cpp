@@ -2,12 +2,11 @@
 
 #include "ui/Unit1.h"
 
-#include "picture/Bounds.h"
 #include "platform/Cp1252.h"
 #include "platform/Messages.h"
 #include "settings/Settings.h"
 #include "textfile/ColorTextWriter.h"
-#include "ui/unit3.h"
+#include "ui/WriteArea.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,9 +49,7 @@ void TfrmPrincipal::dfDelayChange() {
 
 void TfrmPrincipal::pbPlayClick() {
     HideCursor();
-    if (SmartSel)
-        FindContentBounds();
-    else if (dlgSelection->exec() != QDialog::Accepted)
+    if (!ChooseWriteArea())
         return;
 
     pbPlay->setCursor(Qt::WaitCursor);
