@@ -1,5 +1,6 @@
 #include "dde/DdeClientConv.h"
 #include "dde/DdeContract.h"
+#include "support/SanitizerReport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -26,6 +27,10 @@ public:
         resume();
         process_.kill();
         process_.waitForFinished(5000);
+        // Killed, the server would otherwise take a sanitizer's report with it.
+        const QByteArray errors = process_.readAllStandardError();
+        if (test::HoldsSanitizerReport(errors.toStdString()))
+            qFatal("dde_test_server:\n%s", errors.constData());
     }
 
     bool ready() const { return firstLine_ == "ready"; }
