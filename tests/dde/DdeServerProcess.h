@@ -2,6 +2,7 @@
 
 #include "dde/DdeBusName.h"
 #include "dde/DdeContract.h"
+#include "support/SanitizerReport.h"
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -26,6 +27,10 @@ public:
         resume();
         process_.kill();
         process_.waitForFinished(5000);
+        // Killed, the server would otherwise take a sanitizer's report with it.
+        const QByteArray errors = process_.readAllStandardError();
+        if (HoldsSanitizerReport(errors.toStdString()))
+            qFatal("dde_test_server:\n%s", errors.constData());
     }
     DdeServerProcess(const DdeServerProcess&) = delete;
     DdeServerProcess& operator=(const DdeServerProcess&) = delete;

@@ -3,7 +3,6 @@
 #include "IrcTestClient.h"
 #include "RelayProcess.h"
 
-#include "dde/DdeClientConv.h"
 #include "platform/Cp1252.h"
 #include "support/TempDir.h"
 
@@ -21,29 +20,12 @@ namespace {
 const QByteArray Channel = "#art";
 const QByteArray Nick = "painter";
 
-// A DDE service name of its own for each relay, since the tests share a bus.
-QString nextService() {
-    static int count = 0;
-    return QString("vtRelay%1").arg(++count);
-}
-
 QStringList relayArguments(quint16 port, const QString& service, QStringList more = {}) {
     return QStringList{"--server",  QString("127.0.0.1:%1").arg(port),
                        "--nick",    Nick,
                        "--channel", Channel,
                        "--service", service} +
            more;
-}
-
-// Pokes text to the relay's service as the editor does: open, poke, close.
-bool poke(const QString& service, const std::string& text) {
-    DdeClientConv conv;
-    conv.setLink(service.toStdString(), "command");
-    if (!conv.openLink())
-        return false;
-    const bool acknowledged = conv.pokeData(" ", text);
-    conv.closeLink();
-    return acknowledged;
 }
 
 QList<QByteArray> texts(const QList<IrcTestClient::Message>& messages) {
@@ -96,7 +78,7 @@ class RelayEndToEndTest : public QObject {
     struct Setup {
         IrcServer server;
         IrcTestClient listener;
-        QString service = nextService();
+        QString service = NextRelayService();
         std::unique_ptr<RelayProcess> relay;
     };
     bool setUp(Setup& s, QStringList more = {}) {
@@ -133,7 +115,7 @@ private slots:
                                                               rainbow +
                                                               "\r\n\x03"
                                                               "04,04stripe   \r\nlast\r\n");
-        QVERIFY(poke(s.service, "/play " + path + " 400"));
+        QVERIFY(PokeRelay(s.service, "/play " + path + " 400"));
         // Read whole before the answer: the editor may delete it at once.
         QVERIFY(std::remove(path.c_str()) == 0);
 
@@ -198,7 +180,7 @@ private slots:
         const std::string path = writeFile("paced", content);
         // Let the allowance used while registering fill up again.
         QTest::qWait(5000);
-        QVERIFY(poke(s.service, "/play " + path + " " + delay.toStdString()));
+        QVERIFY(PokeRelay(s.service, "/play " + path + " " + delay.toStdString()));
         QVERIFY(s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= lines; },
                                    30000));
         const auto got = s.listener.messagesFrom(Nick);
@@ -242,11 +224,11 @@ private slots:
         for (const std::string& command : commands) {
             QElapsedTimer clock;
             clock.start();
-            QVERIFY2(!poke(s.service, command), command.c_str());
+            QVERIFY2(!PokeRelay(s.service, command), command.c_str());
             QVERIFY(clock.elapsed() < 5000);
         }
         QCOMPARE(s.relay->output().count("refused: "), qsizetype(std::size(commands)));
-        QVERIFY(poke(s.service, "/play " + ok + " 0"));
+        QVERIFY(PokeRelay(s.service, "/play " + ok + " 0"));
         QVERIFY(
             s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() == 1; }, 5000));
     }
@@ -255,11 +237,11 @@ private slots:
     // trying, waiting longer each time.
     void joinsOnceTheServerComes() {
         IrcServer server;
-        const QString service = nextService();
+        const QString service = NextRelayService();
         RelayProcess relay(relayArguments(server.port(), service));
         QVERIFY(relay.waitForOutput("reconnecting in 1 s", 5000));
         const std::string path = writeFile("early", "early\r\n");
-        QVERIFY(!poke(service, "/play " + path + " 0"));
+        QVERIFY(!PokeRelay(service, "/play " + path + " 0"));
         QVERIFY(relay.waitForOutput("not in #art yet", 2000));
         QVERIFY(relay.waitForOutput("reconnecting in 2 s", 5000));
 
@@ -267,7 +249,7 @@ private slots:
         IrcTestClient listener;
         QVERIFY(listener.join(server.port(), "watcher", Channel));
         QVERIFY(relay.waitForOutput("joined #art", 20000));
-        QVERIFY(poke(service, "/play " + path + " 0"));
+        QVERIFY(PokeRelay(service, "/play " + path + " 0"));
         QVERIFY(listener.waitFor([&] { return listener.messagesFrom(Nick).size() == 1; }, 5000));
         QCOMPARE(listener.messagesFrom(Nick)[0].text, QByteArray("early"));
     }
@@ -289,7 +271,7 @@ private slots:
         std::string content;
         for (int i = 1; i <= 10; ++i)
             content += "first " + std::to_string(i) + "\r\n";
-        QVERIFY(poke(s.service, "/play " + writeFile("long", content) + " 300"));
+        QVERIFY(PokeRelay(s.service, "/play " + writeFile("long", content) + " 300"));
         QVERIFY(
             s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 2; }, 10000));
         s.listener.send("KILL " + Nick + " :dropped by the test");
@@ -299,7 +281,7 @@ private slots:
         const qsizetype before = s.listener.messagesFrom(Nick).size();
         QVERIFY(before < 10);
 
-        QVERIFY(poke(s.service, "/play " + writeFile("again", "second\r\n") + " 0"));
+        QVERIFY(PokeRelay(s.service, "/play " + writeFile("again", "second\r\n") + " 0"));
         QVERIFY(s.listener.waitFor(
             [&] { return s.listener.messagesFrom(Nick).size() == before + 1; }, 10000));
         s.listener.waitFor([] { return false; }, 1000);
@@ -338,7 +320,7 @@ private slots:
         IrcTestClient listener;
         QVERIFY(listener.join(server.port(), "watcher", Channel));
 
-        const QString service = nextService();
+        const QString service = NextRelayService();
         QStringList arguments{"--server", QString("localhost:%1").arg(server.tlsPort()),
                               "--tls",    "--nick",
                               Nick,       "--channel",
@@ -356,7 +338,7 @@ private slots:
         }
         QVERIFY2(relay.waitForOutput("joined #art", 10000), relay.output().constData());
         QVERIFY(relay.output().contains("certificate verified"));
-        QVERIFY(poke(service, "/play " + writeFile("secure", "over TLS\r\n") + " 0"));
+        QVERIFY(PokeRelay(service, "/play " + writeFile("secure", "over TLS\r\n") + " 0"));
         QVERIFY(listener.waitFor([&] { return listener.messagesFrom(Nick).size() == 1; }, 5000));
         QCOMPARE(listener.messagesFrom(Nick)[0].text, QByteArray("over TLS"));
     }
@@ -376,7 +358,7 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.error()));
         IrcTestClient listener;
         QVERIFY(listener.join(server.port(), "watcher", Channel, "letmein-7361"));
-        RelayProcess relay(relayArguments(server.port(), nextService()), password);
+        RelayProcess relay(relayArguments(server.port(), NextRelayService()), password);
         if (accepted) {
             QVERIFY2(relay.waitForOutput("joined #art", 10000), relay.output().constData());
         } else {

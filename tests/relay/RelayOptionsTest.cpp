@@ -24,6 +24,7 @@ TEST(RelayOptions, Accepted) {
         bool tls;
         const char* service;
         bool throttle;
+        int timeout = 60;
     };
     const Case cases[] = {
         {"--server irc.example.net --nick art --channel #art", "irc.example.net", 6667, false,
@@ -37,6 +38,7 @@ TEST(RelayOptions, Accepted) {
         {"--server ::1 --nick art --channel #art", "::1", 6667, false, "mIRC", true},
         {"--server h --nick art --channel #art --tls --ca-file /ca.pem", "h", 6697, true, "mIRC",
          true},
+        {"--server h --nick art --channel #art --timeout 5", "h", 6667, false, "mIRC", true, 5},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -47,6 +49,7 @@ TEST(RelayOptions, Accepted) {
         EXPECT_EQ(options->tls, c.tls) << c.args;
         EXPECT_EQ(options->service, c.service) << c.args;
         EXPECT_EQ(options->throttle, c.throttle) << c.args;
+        EXPECT_EQ(options->timeoutSeconds, c.timeout) << c.args;
     }
     std::string error;
     EXPECT_TRUE(ParseRelayArguments({"--help"}, error)->help);
@@ -72,6 +75,9 @@ TEST(RelayOptions, Refused) {
         {"--server", "h", "--nick", "art", "--channel", "#"},
         {"--server", "h", "--nick", "art", "--channel", "#art", "--ca-file", "/ca.pem"},
         {"--server", "h", "--nick", "art", "--channel", "#art", "--password", "x"},
+        {"--server", "h", "--nick", "art", "--channel", "#art", "--timeout", "0"},
+        {"--server", "h", "--nick", "art", "--channel", "#art", "--timeout", "2s"},
+        {"--server", "h", "--nick", "art", "--channel", "#art", "--timeout", "-1"},
     };
     for (const auto& args : cases) {
         std::string error;

@@ -1,6 +1,8 @@
 #include "RelayProcess.h"
 
 #include "ChildProcess.h"
+#include "dde/DdeClientConv.h"
+#include "support/SanitizerReport.h"
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
@@ -19,7 +21,15 @@ RelayProcess::RelayProcess(const QStringList& arguments, const QByteArray& passw
 }
 
 RelayProcess::~RelayProcess() {
+    // A relay that died on its own, or that a sanitizer stopped, fails the test
+    // even when what the test saw looked like a refusal.
+    output();
+    const bool crashed =
+        process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::CrashExit;
     EndProcess(process_);
+    output_ += process_.readAll();
+    if (crashed || HoldsSanitizerReport(output_.toStdString()))
+        qFatal("vellaro-relay crashed:\n%s", output_.constData());
 }
 
 const QByteArray& RelayProcess::output() {
@@ -38,6 +48,21 @@ bool RelayProcess::waitForOutput(const QByteArray& text, int timeoutMs) {
         process_.waitForReadyRead(int(std::min<qint64>(50, deadline.remainingTime())));
     }
     return true;
+}
+
+QString NextRelayService() {
+    static int count = 0;
+    return QString("vtRelay%1").arg(++count);
+}
+
+bool PokeRelay(const QString& service, const std::string& text) {
+    DdeClientConv conv;
+    conv.setLink(service.toStdString(), "command");
+    if (!conv.openLink())
+        return false;
+    const bool acknowledged = conv.pokeData(" ", text);
+    conv.closeLink();
+    return acknowledged;
 }
 
 } // namespace vellaro::test

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <string>
+
 namespace vellaro::test {
 
 // vellaro-relay in a process of its own, its stderr kept; ended with the object.
@@ -20,10 +22,18 @@ public:
     // Everything said so far.
     const QByteArray& output();
     bool running() const { return process_.state() == QProcess::Running; }
+    qint64 pid() const { return process_.processId(); }
 
 private:
     QProcess process_;
     QByteArray output_;
 };
+
+// A DDE service name of its own for each relay, since the tests share a bus.
+QString NextRelayService();
+
+// Pokes text to the relay's service as the editor does: open, poke, close;
+// whether the relay took it.
+bool PokeRelay(const QString& service, const std::string& text);
 
 } // namespace vellaro::test

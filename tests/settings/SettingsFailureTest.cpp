@@ -2,10 +2,13 @@
 #include "settings/Settings.h"
 
 #include "SettingsFixture.h"
+#include "support/KillPartWay.h"
 #include "support/Unprivileged.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,13 +65,74 @@ TEST_F(SettingsFailure, ReadOnlyDirectoryWithoutFileRaises) {
     EXPECT_TRUE(entries(home).empty());
 }
 
+// The disk fills at any point of the save: the file keeps its old content
+// whole, and no part of the new one is left about.
 TEST_F(SettingsFailure, FullDiskRaisesAndKeepsTheFile) {
     WriteFileBytes(iniPath(), OldContent);
     LoadSettings();
     Grid = false;
-    EXPECT_EQ(RunWithFileSizeLimit(200, [&] { return save(message); }), RaisedRightError);
-    EXPECT_EQ(ReadFileBytes(iniPath()), OldContent);
-    EXPECT_EQ(entries(home), std::vector<std::string>{"VELLRO.INI"});
+    SaveSettings();
+    const std::string saved = ReadFileBytes(iniPath());
+    ASSERT_NE(saved, OldContent);
+
+    for (const long limit : PartWayLimits(saved.size())) {
+        WriteFileBytes(iniPath(), OldContent);
+        EXPECT_EQ(RunWithFileSizeLimit(limit, [&] { return save(message); }), RaisedRightError)
+            << limit;
+        EXPECT_EQ(ReadFileBytes(iniPath()), OldContent) << limit;
+        EXPECT_EQ(entries(home), std::vector<std::string>{"VELLRO.INI"}) << limit;
+    }
+    // Room enough for it, the same save goes through.
+    WriteFileBytes(iniPath(), OldContent);
+    EXPECT_EQ(RunWithFileSizeLimit(long(saved.size()), [&] { return save(message); }), NoError);
+    EXPECT_EQ(ReadFileBytes(iniPath()), saved);
+}
+
+// Killed at any moment of a save, the file holds the settings before it or
+// after it, never a mix. Saves alternate between two sets of settings.
+TEST_F(SettingsFailure, KilledSaveLeavesOldOrNew) {
+    const auto chooseSettings = [](bool first) {
+        InitialDir = first ? "/pictures/first" : "/elsewhere/second/set";
+        Grid = first;
+        AlertOW = !first;
+        Delay = first ? "250" : "1000";
+        DDEServ = first ? "mIRC" : "another service";
+        SmartSel = !first;
+    };
+    WriteFileBytes(iniPath(), OldContent);
+    LoadSettings();
+    chooseSettings(false);
+    SaveSettings();
+    const std::string second = ReadFileBytes(iniPath());
+    chooseSettings(true);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        SaveSettings();
+    const auto saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started)
+                                .count() /
+                            10;
+    const std::string first = ReadFileBytes(iniPath());
+    ASSERT_NE(first, second);
+
+    std::mt19937 random(7);
+    int sawFirst = 0, sawSecond = 0;
+    for (int round = 0; round < 200; ++round) {
+        WriteFileBytes(iniPath(), first);
+        int saves = 0;
+        KillPartWay(
+            [&] {
+                chooseSettings(saves++ % 2 == 1);
+                SaveSettings();
+            },
+            long(random() % std::uint64_t(4 * saveMicros + 1000)));
+        const std::string now = ReadFileBytes(iniPath());
+        ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now;
+        (now == first ? sawFirst : sawSecond)++;
+    }
+    // Both occurred, so the kills did land during saves.
+    EXPECT_GT(sawFirst, 0);
+    EXPECT_GT(sawSecond, 0);
 }
 
 // A file that cannot be read gives the defaults, and a save must not replace

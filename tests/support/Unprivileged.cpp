@@ -41,8 +41,7 @@ int RunUnprivileged(const std::function<int()>& body) {
             if (::geteuid() == 0) {
                 const gid_t nogroup = 65534;
                 const uid_t nobody = 65534;
-                if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 ||
-                    ::setuid(nobody) != 0)
+                if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0)
                     ::_exit(102);
             }
         },
@@ -59,6 +58,10 @@ int RunWithFileSizeLimit(long maxBytes, const std::function<int()>& body) {
                 ::_exit(102);
         },
         body);
+}
+
+std::vector<long> PartWayLimits(std::size_t size) {
+    return {0, 1, long(size / 2), long(size) - 1};
 }
 
 } // namespace vellaro::test

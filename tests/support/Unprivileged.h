@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace vellaro::test {
 
@@ -13,5 +15,9 @@ int RunUnprivileged(const std::function<int()>& body);
 // Runs body in a child process whose files may grow to at most maxBytes, as a
 // full disk would allow; returns what body returned, or -1.
 int RunWithFileSizeLimit(long maxBytes, const std::function<int()>& body);
+
+// File-size limits at which writing size bytes fails part-way: before the
+// first byte, after it, half-way and one byte short.
+std::vector<long> PartWayLimits(std::size_t size);
 
 } // namespace vellaro::test

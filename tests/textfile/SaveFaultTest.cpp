@@ -1,11 +1,14 @@
 #include "picture/Picture.h"
+#include "platform/IoError.h"
+#include "settings/Settings.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
 
+#include "support/KillPartWay.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
-#include <csignal>
-#include <ctime>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
@@ -14,6 +17,7 @@
 
 using namespace vellaro;
 using namespace vellaro::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,7 +25,8 @@ TCellPicture filledPicture(std::uint8_t ch, std::uint8_t colorShift) {
     TCellPicture picture;
     for (int c = 0; c < PictureCols; ++c)
         for (int r = 0; r < PictureRows; ++r)
-            picture[c][r] = TCharCell{std::uint8_t((c + colorShift) % 16), std::uint8_t(r % 16), ch};
+            picture[c][r] =
+                TCharCell{std::uint8_t((c + colorShift) % 16), std::uint8_t(r % 16), ch};
     return picture;
 }
 
@@ -34,28 +39,55 @@ TEST(SaveFault, KilledSaveLeavesOldOrNew) {
     const std::string textB = EncodePictureText(filledPicture('b', 5), whole);
     std::mt19937 random(42);
     int sawA = 0, sawB = 0;
+    SelectionRect = whole;
     for (int round = 0; round < 150; ++round) {
         WriteFileBytes(path, textA);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SelectionRect = whole;
-            for (int i = 0;; ++i) {
-                Picture = filledPicture(i % 2 ? 'a' : 'b', i % 2 ? 0 : 5);
+        int saves = 0;
+        KillPartWay(
+            [&] {
+                Picture = filledPicture(saves % 2 ? 'a' : 'b', saves % 2 ? 0 : 5);
+                ++saves;
                 WritePictureText(path);
-            }
-        }
-        const timespec pause{0, long(random() % 3000) * 1000};
-        ::nanosleep(&pause, nullptr);
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+            },
+            long(random() % 3000));
         const std::string now = ReadFileBytes(path);
-        ASSERT_TRUE(now == textA || now == textB) << "round " << round << ": " << now.size() << " bytes";
+        ASSERT_TRUE(now == textA || now == textB)
+            << "round " << round << ": " << now.size() << " bytes";
         (now == textA ? sawA : sawB)++;
     }
     // Both outcomes occurred, so the kills did land during saves.
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
+}
+
+// Every Play rewrites the play file in the start directory. The disk filling
+// during one leaves the previous play's file whole and raises the error.
+TEST(SaveFault, FullDiskKeepsThePreviousPlayFile) {
+    TempDir dir;
+    StartDir = dir.path();
+    const std::string path = StartDir + "/~vellro.tmp";
+    SelectionRect = TCellRect{0, 0, PictureCols - 1, PictureRows - 1};
+    Picture = filledPicture('a', 0);
+    ASSERT_TRUE(WritePictureText(path));
+    const std::string previous = ReadFileBytes(path);
+    Picture = filledPicture('b', 5);
+    const std::string next = EncodePictureText(Picture, SelectionRect);
+
+    const auto play = [&] {
+        try {
+            return WritePictureText(path) ? 0 : 1;
+        } catch (const IoError& error) {
+            return std::string(error.what()) == "File too large" ? 2 : 3;
+        }
+    };
+    for (const long limit : PartWayLimits(next.size())) {
+        EXPECT_EQ(RunWithFileSizeLimit(limit, play), 2) << limit;
+        EXPECT_EQ(ReadFileBytes(path), previous) << limit;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << limit;
+    }
+    EXPECT_EQ(RunWithFileSizeLimit(long(next.size()), play), 0);
+    EXPECT_EQ(ReadFileBytes(path), next);
 }
 
 // A 100 MB file loads in bounded memory and keeps its first 80 x 50 cells.
@@ -84,7 +116,8 @@ TEST(LoadFault, HugeFileLoadsInBoundedMemory) {
         ReadPictureText(path);
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);
-        const bool cells = Picture[0][49] == TCharCell{0, 15, 'A'} && Picture[79][0] == TCharCell{0, 15, 'x'};
+        const bool cells =
+            Picture[0][49] == TCharCell{0, 15, 'A'} && Picture[79][0] == TCharCell{0, 15, 'x'};
         const long grownKb = after.ru_maxrss - before.ru_maxrss;
         ::_exit(!cells ? 1 : grownKb > 16 * 1024 ? 2 : 0);
     }

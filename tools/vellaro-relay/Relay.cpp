@@ -16,11 +16,10 @@ namespace vellaro {
 namespace {
 
 constexpr int MaxBackoffSeconds = 60;
-constexpr int RegisterTimeoutMs = 60000;
 constexpr int IdleTimeoutMs = 240000; // then a PING of ours
-constexpr int PingTimeoutMs = 60000;  // then the connection counts as lost
 constexpr int RejoinMs = 10000;
-constexpr int MaxInbox = 64 * 1024; // a server line never comes close
+// A server line never comes close; a longer one is dropped, not held.
+constexpr int MaxInbox = 64 * 1024;
 
 void say(const QString& text) {
     std::fprintf(stderr, "vellaro-relay: %s\n", text.toLocal8Bit().constData());
@@ -49,6 +48,9 @@ Relay::Relay(RelayOptions options, QByteArray password, QList<QSslCertificate> c
       dde_({"command"}, [this](const DdePoke& poke) { return onPoke(poke); }),
       scheduler_(options_.throttle ? std::optional<FloodLimits>(FloodLimits{}) : std::nullopt) {
     clock_.start();
+    // Qt stops reading from the connection while this much waits unread, so
+    // that a server sending without end cannot make the relay grow.
+    socket_.setReadBufferSize(MaxInbox);
     if (options_.tls) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(caCertificates);
@@ -90,7 +92,7 @@ Relay::Relay(RelayOptions options, QByteArray password, QList<QSslCertificate> c
         }
         pinged_ = true;
         sendLine("PING :vellaro\r\n");
-        idleTimer_.start(PingTimeoutMs);
+        idleTimer_.start(options_.timeoutSeconds * 1000);
     });
 }
 
@@ -106,6 +108,7 @@ bool Relay::start(QString& error) {
 void Relay::connectToServer() {
     state_ = State::Connecting;
     inbox_.clear();
+    dropping_ = false;
     nick_ = options_.nick;
     nickTries_ = 0;
     pinged_ = false;
@@ -118,7 +121,7 @@ void Relay::connectToServer() {
         socket_.connectToHostEncrypted(host, options_.port);
     else
         socket_.connectToHost(host, options_.port);
-    idleTimer_.start(RegisterTimeoutMs);
+    idleTimer_.start(options_.timeoutSeconds * 1000);
 }
 
 void Relay::onConnected() {
@@ -155,6 +158,10 @@ void Relay::onReadyRead() {
     while ((end = inbox_.indexOf('\n')) >= 0) {
         QByteArray line = inbox_.left(end);
         inbox_.remove(0, end + 1);
+        if (dropping_) {
+            dropping_ = false; // the end of the over-long line
+            continue;
+        }
         if (line.endsWith('\r'))
             line.chop(1);
         if (const auto message = ParseIrcMessage(line.toStdString()))
@@ -162,8 +169,14 @@ void Relay::onReadyRead() {
         if (state_ == State::Disconnected)
             return;
     }
-    if (inbox_.size() > MaxInbox)
-        onLost("the server sent a line too long");
+    if (inbox_.size() > MaxInbox) {
+        // Read to the end of the line and forget it; the lines after it count.
+        if (!dropping_)
+            say(QString("the server sent a line of more than %1 KiB; dropping it")
+                    .arg(MaxInbox / 1024));
+        dropping_ = true;
+        inbox_.clear();
+    }
 }
 
 void Relay::handle(const IrcMessage& message) {

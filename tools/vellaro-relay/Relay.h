@@ -68,8 +68,9 @@ private:
     QElapsedTimer clock_;
     State state_ = State::Disconnected;
     QByteArray inbox_;
-    std::string nick_;   // the nick the server knows us by
-    std::string source_; // "nick!user@host" as the server shows us to others
+    bool dropping_ = false; // inside a line too long to keep
+    std::string nick_;      // the nick the server knows us by
+    std::string source_;    // "nick!user@host" as the server shows us to others
     int nickTries_ = 0;
     int backoffSeconds_ = 1;
 };

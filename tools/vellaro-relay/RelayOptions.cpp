@@ -11,6 +11,7 @@ namespace vellaro {
 const char* const RelayUsage =
     "Usage: vellaro-relay --server HOST[:PORT] --nick NICK --channel CHANNEL\n"
     "                     [--tls] [--ca-file FILE] [--service NAME] [--no-throttle]\n"
+    "                     [--timeout SECONDS]\n"
     "\n"
     "Joins CHANNEL on the IRC server and plays there the pictures that the editor's\n"
     "\"Play !\" sends to the DDE service NAME (default mIRC).\n"
@@ -20,6 +21,8 @@ const char* const RelayUsage =
     "  --tls                 connect with TLS, verifying the certificate and host name\n"
     "  --ca-file FILE        also trust the certificate authorities in FILE (PEM)\n"
     "  --no-throttle         pace lines by DELAY alone, for servers without flood limits\n"
+    "  --timeout SECONDS     how long to wait for the server's welcome, and for its answer\n"
+    "                        when it has been quiet for long (default 60)\n"
     "\n"
     "A server password is taken from the environment variable VELLARO_IRC_PASSWORD.\n";
 
@@ -31,6 +34,16 @@ bool parsePort(std::string_view text, std::uint16_t& port) {
     if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535)
         return false;
     port = std::uint16_t(value);
+    return true;
+}
+
+// A whole number of seconds, 1 to a day.
+bool parseSeconds(std::string_view text, int& seconds) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 86400)
+        return false;
+    seconds = value;
     return true;
 }
 
@@ -76,10 +89,11 @@ std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& 
                                                 std::string& error) {
     RelayOptions options;
     std::string server;
+    std::string timeout;
     const std::pair<const char*, std::string*> valued[] = {
         {"--server", &server},           {"--nick", &options.nick},
         {"--channel", &options.channel}, {"--ca-file", &options.caFile},
-        {"--service", &options.service},
+        {"--service", &options.service}, {"--timeout", &timeout},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -124,6 +138,10 @@ std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& 
     }
     if (!isChannel(options.channel)) {
         error = "--channel " + options.channel + " is not a channel name";
+        return std::nullopt;
+    }
+    if (!timeout.empty() && !parseSeconds(timeout, options.timeoutSeconds)) {
+        error = "--timeout " + timeout + " is not a number of seconds from 1 to 86400";
         return std::nullopt;
     }
     if (!options.caFile.empty() && !options.tls) {

@@ -16,6 +16,7 @@ struct RelayOptions {
     std::string caFile; // a private authority's certificates, PEM
     std::string service = "mIRC";
     bool throttle = true;
+    int timeoutSeconds = 60; // for the server's welcome, and for its answer to a PING
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 // vellaro-relay: an IRC client that plays the editor's pictures into a channel.
 
+#include "QuitOnSignal.h"
 #include "Relay.h"
 #include "RelayOptions.h"
 
@@ -59,5 +60,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vellaro-relay: %s\n", startError.toLocal8Bit().constData());
         return 1;
     }
+    QuitOnTerminationSignals(app);
     return app.exec();
 }

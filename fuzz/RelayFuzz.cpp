@@ -1,0 +1,196 @@
+// The relay's command parser and line splitter on arbitrary bytes. Three
+// header bytes pick the pacing, the length of the relay's address and of the
+// channel's name; the rest is both a poked command and a play file.
+//
+// A poke is refused with a reason, or gives a path and a delay that the
+// editor's own form of the command gives back. Every line played goes as
+// PRIVMSGs of at most 512 bytes, also as the server relays them with our
+// address before them, holding no CR, LF or NUL; and the pieces of a split
+// line, each read from the default style as IRC clients read them, show the
+// line's cells as the line itself shows them.
+
+#include "FuzzCheck.h"
+
+#include "IrcFormatting.h"
+#include "IrcMessage.h"
+#include "IrcReader.h"
+#include "PlayCommand.h"
+#include "PlayFile.h"
+#include "PlayScheduler.h"
+#include "platform/Cp1252.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+using namespace vellaro;
+
+namespace {
+
+bool isDigits(std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool startsWithPlay(std::string_view text) {
+    if (text.size() < 5 || text[0] != '/')
+        return false;
+    for (std::size_t i = 1; i < 5; ++i)
+        if ((text[i] | 0x20) != "/play"[i])
+            return false;
+    return true;
+}
+
+std::uint64_t decimal(std::string_view digits) {
+    std::uint64_t value = 0;
+    for (const char ch : digits)
+        value = value * 10 + std::uint64_t(ch - '0');
+    return value;
+}
+
+void checkPoke(std::string_view data) {
+    const auto parsed = ParsePlayCommand(data);
+    if (const auto* refusal = std::get_if<CommandRefusal>(&parsed)) {
+        FUZZ_CHECK(!refusal->reason.empty());
+        return;
+    }
+    const PlayCommand& command = std::get<PlayCommand>(parsed);
+    FUZZ_CHECK(!command.path.empty() && command.path.front() != ' ');
+    FUZZ_CHECK(command.path.find('\0') == std::string::npos);
+    FUZZ_CHECK(command.delayMs <= MaxPlayDelayMs);
+
+    // The text is "/play", spaces, the path, and then a space and decimal
+    // digits giving the delay, or nothing when the path is one word.
+    const std::string_view text = data.substr(0, data.find('\0'));
+    FUZZ_CHECK(startsWithPlay(text) && text.size() > 5 && text[5] == ' ');
+    const std::string_view rest = text.substr(text.find_first_not_of(' ', 5));
+    FUZZ_CHECK(rest.starts_with(command.path));
+    const std::string_view after = rest.substr(command.path.size());
+    if (after.empty()) {
+        FUZZ_CHECK(command.path.find(' ') == std::string::npos && command.delayMs == 1000);
+    } else {
+        const std::string_view delay = after.substr(1);
+        FUZZ_CHECK(after[0] == ' ' && isDigits(delay));
+        FUZZ_CHECK(command.delayMs == (delay.empty() ? 1000 : decimal(delay)));
+    }
+
+    // What the editor pokes for that path and delay means the same.
+    const auto again =
+        ParsePlayCommand("/play " + command.path + " " + std::to_string(command.delayMs));
+    FUZZ_CHECK(std::holds_alternative<PlayCommand>(again));
+    FUZZ_CHECK(std::get<PlayCommand>(again) == command);
+}
+
+// Lines split at LF, with CR and NUL gone and nothing else changed.
+void checkLines(std::string_view data, const std::vector<std::string>& lines) {
+    std::string clean;
+    for (const char ch : data)
+        if (ch != '\r' && ch != '\0')
+            clean += ch;
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        FUZZ_CHECK(IsSafeIrcText(lines[i]));
+        joined += (i ? "\n" : "") + lines[i];
+    }
+    if (!data.empty() && data.back() == '\n')
+        joined += '\n';
+    FUZZ_CHECK(joined == clean);
+}
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = std::uint8_t(text[i]);
+        const std::size_t extra = lead < 0x80                   ? 0
+                                  : lead >= 0xC2 && lead < 0xE0 ? 1
+                                  : lead >= 0xE0 && lead < 0xF0 ? 2
+                                  : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                                : 9;
+        if (extra == 9 || text.size() - i <= extra)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((std::uint8_t(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3)
+        return 0;
+    const bool throttle = data[0] & 1;
+    const std::string source = "n!u@" + std::string(std::size_t(data[1]) * 2, 'h');
+    const std::string channel = "#" + std::string(std::size_t(data[2]) + 1, 'c');
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);
+
+    checkPoke(bytes);
+
+    const std::vector<std::string> lines = SplitPlayLines(bytes);
+    checkLines(bytes, lines);
+    const std::size_t budget = PrivmsgTextBudget(source, channel);
+    if (budget < MinIrcTextBudget)
+        return 0; // the relay refuses to play there
+
+    PlayScheduler scheduler(throttle ? std::optional<FloodLimits>(FloodLimits{}) : std::nullopt);
+    scheduler.setTarget(channel, budget);
+    const Millis delay(data[0] >> 1);
+    scheduler.add(Play{"p", lines, delay});
+
+    std::map<std::size_t, std::vector<std::string>> pieces; // by line number
+    std::map<std::size_t, Millis> startedAt, doneAt;
+    std::size_t pauses = 0;
+    bool finished = false;
+    Millis now{0};
+    for (int polls = 0; !finished; ++polls) {
+        FUZZ_CHECK(polls < 100000);
+        const PlayScheduler::Due due = scheduler.poll(now);
+        for (const PlayEvent& event : due.events) {
+            FUZZ_CHECK(!finished);
+            FUZZ_CHECK(event.lines == lines.size());
+            if (event.kind == PlayEvent::Kind::Finished) {
+                FUZZ_CHECK(event.line == lines.size());
+                finished = true;
+                continue;
+            }
+            FUZZ_CHECK(event.line >= 1 && event.line <= lines.size());
+            if (!startedAt.count(event.line))
+                startedAt[event.line] = now;
+            doneAt[event.line] = now;
+            if (event.kind == PlayEvent::Kind::Pause) {
+                FUZZ_CHECK(!pieces.count(event.line));
+                ++pauses;
+                continue;
+            }
+            const std::string wire = PrivmsgLine(channel, event.text);
+            FUZZ_CHECK(wire.size() <= IrcLineLimit);
+            FUZZ_CHECK((":" + source + " " + wire).size() <= IrcLineLimit);
+            FUZZ_CHECK(IsSafeIrcText(event.text) && !event.text.empty());
+            FUZZ_CHECK(isUtf8(event.text));
+            FUZZ_CHECK(event.continued == (pieces.count(event.line) > 0));
+            pieces[event.line].push_back(event.text);
+        }
+        if (!finished) {
+            FUZZ_CHECK(due.wakeAt && *due.wakeAt > now);
+            now = *due.wakeAt;
+        }
+    }
+    FUZZ_CHECK(scheduler.idle());
+    FUZZ_CHECK(pieces.size() + pauses == lines.size());
+
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        // The delay separates each line from the end of the one before.
+        if (number > 1)
+            FUZZ_CHECK(startedAt.at(number) - doneAt.at(number - 1) >= delay);
+        const auto original = test::ReadIrcText(Cp1252ToUtf8(lines[number - 1]));
+        const auto found = pieces.find(number);
+        const auto shown = found == pieces.end() ? std::vector<test::ShownChar>{}
+                                                 : test::ReadIrcTexts(found->second);
+        FUZZ_CHECK(test::LookDifference(original, shown).empty());
+    }
+    return 0;
+}

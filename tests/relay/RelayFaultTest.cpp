@@ -1,0 +1,186 @@
+// The relay against servers that misbehave: one that never says a word, one
+// that drops the connection in the middle of a play, one that sends a line of
+// 10 MB. Each is a small scripted server on 127.0.0.1.
+
+#include "RelayProcess.h"
+#include "ScriptedServer.h"
+
+#include "support/TempDir.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+
+using namespace vellaro;
+using namespace vellaro::test;
+
+namespace {
+
+const std::string Channel = "#art";
+
+QStringList relayArguments(quint16 port, const QString& service) {
+    return {"--server",  QString("127.0.0.1:%1").arg(port),
+            "--nick",    "painter",
+            "--channel", QString::fromStdString(Channel),
+            "--service", service,
+            "--timeout", "1"};
+}
+
+// The texts of the PRIVMSGs to the channel among lines.
+std::vector<std::string> privmsgs(const std::vector<std::string>& lines) {
+    const std::string head = "PRIVMSG " + Channel + " :";
+    std::vector<std::string> texts;
+    for (const std::string& line : lines)
+        if (line.starts_with(head))
+            texts.push_back(line.substr(head.size()));
+    return texts;
+}
+
+bool holds(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The most memory the process has held at once, in KiB; -1 when unknown.
+long peakMemoryKb(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+class RelayFaultTest : public QObject {
+    Q_OBJECT
+
+    TempDir files_;
+
+    std::string writeFile(const char* name, const std::string& bytes) {
+        WriteFileBytes(files_.file(name), bytes);
+        return files_.file(name);
+    }
+
+private slots:
+    // Accepts the connection and says nothing: the relay gives up on it,
+    // waits longer each time, answers the editor at once all the while, and
+    // joins when a later connection is answered.
+    void silentServer() {
+        ScriptedServer server([](ScriptedServer::Connection& c) {
+            if (c.number() >= 3 && !c.welcome(Channel))
+                return;
+            c.serveUntilClosed();
+        });
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        const std::string path = writeFile("silent", "hello\r\n");
+
+        QVERIFY(relay.waitForOutput("connected", 5000));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!PokeRelay(service, "/play " + path + " 0"));
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(relay.waitForOutput("not in #art yet", 1000));
+
+        QVERIFY(relay.waitForOutput("no welcome from the server in time", 5000));
+        QVERIFY(relay.waitForOutput("reconnecting in 1 s", 1000));
+        QVERIFY(ScriptedServer::waitUntil([&] { return server.connections() >= 2; }, 5000));
+        QVERIFY(relay.waitForOutput("reconnecting in 2 s", 5000));
+        QCOMPARE(relay.output().count("no welcome from the server in time"), qsizetype(2));
+
+        QVERIFY(relay.waitForOutput("joined #art", 10000));
+        QCOMPARE(server.connections(), 3);
+        QVERIFY(PokeRelay(service, "/play " + path + " 0"));
+        QVERIFY(ScriptedServer::waitUntil(
+            [&] { return privmsgs(server.linesOf(3)) == std::vector<std::string>{"hello"}; },
+            5000));
+    }
+
+    // The server closes the connection two lines into a play: the rest of
+    // that play is abandoned, never sent on the next connection, and the
+    // relay plays again once it is back.
+    void connectionClosedMidPlay() {
+        ScriptedServer server([](ScriptedServer::Connection& c) {
+            if (!c.welcome(Channel))
+                return;
+            if (c.number() == 1) {
+                for (int texts = 0; texts < 2;) {
+                    const auto line = c.readLine(10000);
+                    if (!line)
+                        return;
+                    texts += line->starts_with("PRIVMSG ");
+                }
+                return;
+            }
+            c.serveUntilClosed();
+        });
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        QVERIFY(relay.waitForOutput("joined #art", 5000));
+
+        std::string content;
+        for (int i = 1; i <= 10; ++i)
+            content += "first " + std::to_string(i) + "\r\n";
+        QVERIFY(PokeRelay(service, "/play " + writeFile("long", content) + " 200"));
+        QVERIFY(relay.waitForOutput("connection lost", 10000));
+        QVERIFY(relay.waitForOutput("1 play(s) abandoned", 1000));
+        QVERIFY(ScriptedServer::waitUntil([&] { return relay.output().count("joined #art") == 2; },
+                                          10000));
+
+        QVERIFY(PokeRelay(service, "/play " + writeFile("again", "second\r\n") + " 0"));
+        QVERIFY(
+            ScriptedServer::waitUntil([&] { return !privmsgs(server.linesOf(2)).empty(); }, 5000));
+        QTest::qWait(500); // nothing more comes
+        QCOMPARE(privmsgs(server.linesOf(2)), std::vector<std::string>{"second"});
+        const auto first = privmsgs(server.linesOf(1));
+        QVERIFY(first.size() >= 2 && first.size() < 10);
+        for (std::size_t i = 0; i < first.size(); ++i)
+            QCOMPARE(first[i], "first " + std::to_string(i + 1));
+        QCOMPARE(server.connections(), 2);
+    }
+
+    // A 10 MB line: the relay reads it to its end without holding it, stays
+    // connected and goes on with the lines after it.
+    void tenMegabyteLine() {
+        std::atomic<bool> flood = false;
+        ScriptedServer server([&](ScriptedServer::Connection& c) {
+            if (!c.welcome(Channel))
+                return;
+            for (int waits = 0; !flood && waits < 100; ++waits)
+                c.readLine(100);
+            c.send(":test.server NOTICE painter :" + std::string(10 * 1024 * 1024, 'x') +
+                   "\r\nPING :after-the-flood\r\n");
+            c.serveUntilClosed();
+        });
+        // Freed blocks that AddressSanitizer holds back would count as growth.
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "quarantine_size_mb=1");
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        QVERIFY(relay.waitForOutput("joined #art", 5000));
+
+        const long before = peakMemoryKb(relay.pid());
+        QVERIFY(before > 0);
+        flood = true;
+        QVERIFY(ScriptedServer::waitUntil(
+            [&] { return holds(server.linesOf(1), "PONG :after-the-flood"); }, 30000));
+        const long grownKb = peakMemoryKb(relay.pid()) - before;
+        QVERIFY2(grownKb < 4 * 1024, qPrintable(QString("grew by %1 KiB").arg(grownKb)));
+        QVERIFY(relay.output().contains("dropping it"));
+
+        QVERIFY(PokeRelay(service, "/play " + writeFile("after", "after\r\n") + " 0"));
+        QVERIFY(ScriptedServer::waitUntil(
+            [&] { return privmsgs(server.linesOf(1)) == std::vector<std::string>{"after"}; },
+            5000));
+        QCOMPARE(server.connections(), 1);
+        QVERIFY(!relay.output().contains("connection lost"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RelayFaultTest)
+#include "RelayFaultTest.moc"
