@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PairedCase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace vellaro::bench {
+
+// Collects the median of every benchmark and, when the suite is done, prints
+// one row per paired case: its median, its baseline's median, their ratio and
+// the goal. Progress goes to the error stream, the table to the output stream.
+class TableReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& context) override;
+    void ReportRuns(const std::vector<Run>& report) override;
+    void Finalize() override;
+
+    // False when a row missed its goal or one of its benchmarks failed.
+    bool allGoalsMet() const { return allMet_; }
+
+private:
+    struct Figure {
+        double value = 0; // seconds per iteration, or bytes
+        bool valid = false;
+        std::string error;
+    };
+
+    Figure figureOf(const std::string& benchmarkName) const;
+
+    std::map<std::string, std::vector<const Run*>> pending_;
+    std::map<std::string, Figure> figures_;
+    std::string loadAtStart_;
+    bool allMet_ = true;
+};
+
+} // namespace vellaro::bench
