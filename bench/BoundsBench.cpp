@@ -36,8 +36,8 @@ void setUpPicture(Content content) {
         for (int row = 0; row < PictureRows; ++row) {
             // The corner picture holds a 10 x 5 signature at the bottom right,
             // so three of the four scans cross most of the picture.
-            const bool filled = content == Content::Full ||
-                                (content == Content::Corner && col >= 70 && row >= 45);
+            const bool filled =
+                content == Content::Full || (content == Content::Corner && col >= 70 && row >= 45);
             if (filled)
                 SetCell(col, row, 0, 15, std::uint8_t('a' + (col + row) % 26));
         }

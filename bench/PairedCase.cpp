@@ -21,9 +21,9 @@ std::string BaselineBenchmarkName(const PairedCase& pair) {
 
 void AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
                    const std::function<void(benchmark::internal::Benchmark*)>& configure) {
-    auto* caseBench = benchmark::RegisterBenchmark(CaseBenchmarkName(pair).c_str(),
-                                                   [fn = std::move(caseFn)](
-                                                       benchmark::State& state) { fn(state); });
+    auto* caseBench = benchmark::RegisterBenchmark(
+        CaseBenchmarkName(pair).c_str(),
+        [fn = std::move(caseFn)](benchmark::State& state) { fn(state); });
     auto* baselineBench = benchmark::RegisterBenchmark(
         BaselineBenchmarkName(pair).c_str(),
         [fn = std::move(baselineFn)](benchmark::State& state) { fn(state); });

@@ -27,20 +27,26 @@ const Input& inputFor(InputShape shape, bool ansi, std::size_t size) {
 }
 
 // The floor for a reader that takes one byte at a time: pulling the same
-// bytes through the same source and doing next to nothing with each.
+// bytes through the same kind of source and, like the reader, stopping at a 0
+// byte, but doing next to nothing with each. Unrolled, so that where the
+// compiler happens to place so small a loop cannot halve its speed.
 std::uint32_t plainScan(const Input& bytes) {
     ByteSpanSource in(bytes);
     std::uint32_t sum = 0;
-    int ch;
-    while ((ch = in.next()) > 0)
-        sum += static_cast<std::uint32_t>(ch);
+    for (auto chunk = in.nextChunk(); !chunk.empty(); chunk = in.nextChunk())
+#pragma GCC unroll 8
+        for (const std::uint8_t ch : chunk) {
+            if (ch == 0)
+                return sum;
+            sum += ch;
+        }
     return sum;
 }
 
 void addReaderPair(InputShape shape, bool ansi, std::size_t size, const std::string& sizeName) {
     PairedCase pair;
-    pair.name = std::string("reader, ") + (ansi ? "ANSI" : "IRC") + ", " + ShapeName(shape) +
-                ", " + sizeName;
+    pair.name = std::string("reader, ") + (ansi ? "ANSI" : "IRC") + ", " + ShapeName(shape) + ", " +
+                sizeName;
     pair.baselineName = "plain scan";
     pair.goal.maxRatio = 4;
     AddPairedCase(

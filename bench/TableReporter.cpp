@@ -173,8 +173,8 @@ void TableReporter::Finalize() {
         }
         const double ratio = caseFigure.value / baseFigure.value;
         out << formatFigure(caseFigure.value, pair.measure) << " | "
-            << formatFigure(baseFigure.value, pair.measure) << " (" << pair.baselineName
-            << ") | " << formatRatio(ratio) << " | " << describeGoal(pair.goal) << " | ";
+            << formatFigure(baseFigure.value, pair.measure) << " (" << pair.baselineName << ") | "
+            << formatRatio(ratio) << " | " << describeGoal(pair.goal) << " | ";
         const Goal& goal = pair.goal;
         if (goal.maxRatio <= 0 && goal.maxSeconds <= 0) {
             out << "- |\n";
