@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "platform/AsciiText.h"
+
 namespace vellaro {
 
 namespace {
@@ -9,19 +11,6 @@ namespace {
 // ASCII white space only: bytes from 128 up are characters of the code page.
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 // The range [begin, end) of text without the blanks at either end.
@@ -92,12 +81,12 @@ Place find(std::string_view text, std::string_view section, std::string_view key
         if (line.kind == LineKind::Section) {
             if (place.sectionFound)
                 break; // a later section of the same name is never consulted
-            if (sameName(line.name, section)) {
+            if (SameAsciiText(line.name, section)) {
                 place.sectionFound = true;
                 place.sectionEnd = line.next;
             }
         } else if (line.kind == LineKind::Key && place.sectionFound) {
-            if (sameName(line.name, key)) {
+            if (SameAsciiText(line.name, key)) {
                 place.key = line;
                 break;
             }

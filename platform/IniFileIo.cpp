@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/IoError.h"
 #include "platform/ReplacingFile.h"
 
@@ -9,22 +10,6 @@
 
 namespace vellaro {
 
-namespace {
-
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(int fd) : fd_(fd) {}
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    ~ReadOnlyFile() { ::close(fd_); }
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-} // namespace
-
 IniFile ReadIniFile(const std::string& path) {
     // Non-blocking, so that a pipe by that name cannot hang the program.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -33,11 +18,11 @@ IniFile ReadIniFile(const std::string& path) {
             return IniFile();
         throw IoError::fromErrno(errno);
     }
-    ReadOnlyFile file(fd);
+    const FileDescriptor file(fd);
     std::string text;
     char buffer[16 * 1024];
     for (;;) {
-        const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0 && errno == EAGAIN)

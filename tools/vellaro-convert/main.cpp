@@ -1,6 +1,9 @@
 // vellaro-convert: turns a picture file into IRC colour text, for scripts.
 
 #include "ConvertOptions.h"
+#ifdef VELLARO_CONVERT_PNG
+#include "PngOutput.h"
+#endif
 
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
 
     try {
         // A creation failure has shown its own message on stderr.
+#ifdef VELLARO_CONVERT_PNG
+        if (IsPngFileName(options->output))
+            return WritePicturePng(options->output) ? 0 : 1;
+#endif
         if (!WritePictureText(options->output))
             return 1;
     } catch (const IoError& error) {

@@ -1,0 +1,113 @@
+#include "dde/DdeClientConv.h"
+
+#include "dde/DdeBusName.h"
+#include "platform/Cp1252.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDeadlineTimer>
+#include <QString>
+#include <QVariant>
+
+#include <chrono>
+#include <thread>
+
+namespace vellaro {
+
+namespace {
+
+// D-Bus strings are UTF-8; DDE names are in the ANSI code page.
+QString busText(const std::string& ansi) {
+    return QString::fromStdString(Cp1252ToUtf8(ansi));
+}
+
+QDBusMessage methodCall(const QString& destination, const char* method, const QVariantList& args) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(destination, dde::ObjectPath, dde::Interface, method);
+    call.setArguments(args);
+    // Starting the IRC client on demand is not ours to do.
+    call.setAutoStartService(false);
+    return call;
+}
+
+// Sends call and waits for its answer, at most timeoutMs: the answer, or an
+// invalid message on time-out. The bus's own time-outs run on coarse timers
+// that may fire 5 % early or late, so the wait is kept here on a precise
+// clock; the bus's time-out, a little later, only releases the call.
+QDBusMessage callWithin(const QDBusMessage& call, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+    const QDBusPendingCall pending =
+        QDBusConnection::sessionBus().asyncCall(call, timeoutMs + timeoutMs / 10 + 100);
+    // The answer arrives on the bus's own thread, so polling needs no event
+    // loop here and runs no handler of the caller's meanwhile.
+    while (!pending.isFinished()) {
+        if (deadline.hasExpired())
+            return QDBusMessage();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pending.reply();
+}
+
+} // namespace
+
+DdeClientConv::~DdeClientConv() {
+    closeLink();
+}
+
+void DdeClientConv::setLink(const std::string& service, const std::string& topic) {
+    closeLink();
+    service_ = service;
+    topic_ = topic;
+}
+
+bool DdeClientConv::openLink() {
+    if (isOpen())
+        return true;
+    const auto busName = DdeBusName(service_);
+    if (!busName)
+        return false;
+    if (!QDBusConnection::sessionBus().isConnected())
+        return false;
+    const QDBusMessage reply = callWithin(
+        methodCall(QString::fromStdString(*busName), dde::ConnectMethod, {busText(topic_)}),
+        timeoutMs_);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("u"))
+        return false;
+    const auto conversation = reply.arguments().constFirst().toUInt();
+    if (conversation == 0)
+        return false;
+    // Later calls go to the very process that answered, not to whoever owns
+    // the name by then.
+    peer_ = reply.service().toStdString();
+    conversation_ = conversation;
+    return true;
+}
+
+bool DdeClientConv::pokeData(const std::string& item, const std::string& text) {
+    if (!isOpen())
+        return false;
+    QByteArray data(text.data(), qsizetype(text.size()));
+    data.append('\0');
+    const QDBusMessage reply =
+        callWithin(methodCall(QString::fromStdString(peer_), dde::PokeMethod,
+                              {QVariant::fromValue<uint>(conversation_), busText(topic_),
+                               busText(item), QVariant::fromValue<uint>(dde::CfText), data}),
+                   timeoutMs_);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void DdeClientConv::closeLink() {
+    if (!isOpen())
+        return;
+    // Sent without waiting: the conversation is over for us whatever the
+    // server answers.
+    QDBusConnection::sessionBus().send(methodCall(QString::fromStdString(peer_),
+                                                  dde::DisconnectMethod,
+                                                  {QVariant::fromValue<uint>(conversation_)}));
+    conversation_ = 0;
+    peer_.clear();
+}
+
+} // namespace vellaro

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dde/DdeContract.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vellaro {
+
+// The client end of a DDE conversation, in manual connect mode: setting the
+// link only records the service and topic, and opening it makes the
+// conversation. It talks to the server of the service over the D-Bus session
+// bus (see DdeContract.h). Every call returns within the time-out; nothing is
+// left pending on the bus after it returns. Names and text are bytes in the
+// Windows ANSI code page, as DDE string handles are.
+class DdeClientConv {
+public:
+    DdeClientConv() = default;
+    DdeClientConv(const DdeClientConv&) = delete;
+    DdeClientConv& operator=(const DdeClientConv&) = delete;
+    // Closes the link if it is open.
+    ~DdeClientConv();
+
+    // Closes any open link and records service and topic for openLink.
+    void setLink(const std::string& service, const std::string& topic);
+
+    // Makes the conversation with the recorded service on the recorded topic.
+    // False when there is none: a service name that cannot form a bus name, no
+    // session bus, no program serving the service, a topic it does not offer,
+    // or no answer within the time-out. True at once when already open.
+    bool openLink();
+
+    // Pokes text to item as CF_TEXT data (the text and a terminating zero
+    // byte) and waits for the answer. True only when the server acknowledged
+    // it; false without an open link, on a refusal or with no answer within
+    // the time-out.
+    bool pokeData(const std::string& item, const std::string& text);
+
+    // Ends the conversation without waiting for the server; harmless when no
+    // link is open.
+    void closeLink();
+
+    bool isOpen() const { return conversation_ != 0; }
+    const std::string& ddeService() const { return service_; }
+    const std::string& ddeTopic() const { return topic_; }
+
+    // How long openLink and pokeData wait for an answer, in milliseconds.
+    int timeout() const { return timeoutMs_; }
+    void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+
+private:
+    std::string service_;
+    std::string topic_;
+    std::string peer_;               // the unique bus name of the server that answered
+    std::uint32_t conversation_ = 0; // 0 while no link is open
+    int timeoutMs_ = dde::DefaultTimeoutMs;
+};
+
+} // namespace vellaro

@@ -1,0 +1,130 @@
+#include "dde/DdeServer.h"
+
+#include "dde/DdeBusName.h"
+#include "dde/DdeContract.h"
+#include "platform/AsciiText.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusServiceWatcher>
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+namespace vellaro {
+
+static_assert(std::string_view(dde::Interface) == "org.vellaro.Dde",
+              "the exported interface must be the contract's");
+
+// The object exported on the bus; its slots are the methods of the contract.
+class DdeServerObject : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.vellaro.Dde")
+public:
+    DdeServerObject(QStringList topics, DdeServer::PokeHandler onPoke)
+        : topics_(std::move(topics)), onPoke_(std::move(onPoke)),
+          watcher_(QString(), QDBusConnection::sessionBus(),
+                   QDBusServiceWatcher::WatchForUnregistration) {
+        // A client that leaves the bus ends its conversations.
+        connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
+                [this](const QString& client) {
+                    std::erase_if(conversations_,
+                                  [&](const auto& entry) { return entry.second.client == client; });
+                    watcher_.removeWatchedService(client);
+                });
+    }
+
+public slots:
+    uint Connect(const QString& topic) {
+        const auto offered = std::find_if(topics_.cbegin(), topics_.cend(), [&](const QString& t) {
+            return SameAsciiText(t.toStdString(), topic.toStdString());
+        });
+        if (offered == topics_.cend()) {
+            sendErrorReply(dde::NoSuchTopicError, "Topic not offered: " + topic);
+            return 0;
+        }
+        if (++lastId_ == 0)
+            ++lastId_;
+        conversations_[lastId_] = Conversation{message().service(), *offered};
+        watcher_.addWatchedService(message().service());
+        return lastId_;
+    }
+
+    void Poke(uint conversation, const QString& topic, const QString& item, uint format,
+              const QByteArray& data) {
+        const Conversation* open = find(conversation);
+        if (!open || !SameAsciiText(open->topic.toStdString(), topic.toStdString())) {
+            sendErrorReply(dde::NoConversationError, "No such conversation");
+            return;
+        }
+        if (const auto refusal = onPoke_(DdePoke{open->topic, item, format, data}))
+            sendErrorReply(dde::RefusedError, *refusal);
+    }
+
+    void Disconnect(uint conversation) {
+        if (find(conversation))
+            conversations_.erase(conversation);
+    }
+
+private:
+    struct Conversation {
+        QString client; // the unique bus name of the client
+        QString topic;
+    };
+
+    // The caller's own conversation of that number.
+    const Conversation* find(uint conversation) const {
+        const auto it = conversations_.find(conversation);
+        return it != conversations_.end() && it->second.client == message().service() ? &it->second
+                                                                                      : nullptr;
+    }
+
+    QStringList topics_;
+    DdeServer::PokeHandler onPoke_;
+    QDBusServiceWatcher watcher_;
+    std::map<uint, Conversation> conversations_;
+    uint lastId_ = 0;
+};
+
+DdeServer::DdeServer(QStringList topics, PokeHandler onPoke, QObject* parent)
+    : QObject(parent),
+      object_(std::make_unique<DdeServerObject>(std::move(topics), std::move(onPoke))) {}
+
+DdeServer::~DdeServer() {
+    if (busName_.isEmpty())
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(busName_);
+    bus.unregisterObject(dde::ObjectPath);
+}
+
+bool DdeServer::start(const std::string& service, QString& error) {
+    const auto name = DdeBusName(service);
+    if (!name) {
+        error = "\"" + QString::fromStdString(service) + "\" cannot be a DDE service name";
+        return false;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        error = "no D-Bus session bus: " + bus.lastError().message();
+        return false;
+    }
+    if (!bus.registerObject(dde::ObjectPath, object_.get(), QDBusConnection::ExportAllSlots)) {
+        error = "cannot register the DDE object on the session bus";
+        return false;
+    }
+    const QString busName = QString::fromStdString(*name);
+    if (!bus.registerService(busName)) {
+        bus.unregisterObject(dde::ObjectPath);
+        error = busName + " is served by another program already";
+        return false;
+    }
+    busName_ = busName;
+    return true;
+}
+
+} // namespace vellaro
+
+#include "DdeServer.moc"

@@ -1,0 +1,7 @@
+#include "platform/Application.h"
+
+namespace vellaro {
+
+TApplication Application;
+
+} // namespace vellaro

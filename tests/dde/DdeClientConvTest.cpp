@@ -1,0 +1,203 @@
+#include "dde/DdeClientConv.h"
+#include "dde/DdeContract.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace vellaro;
+
+namespace {
+
+// A dde_test_server in a process of its own, ended with the object.
+class ServerProcess {
+public:
+    ServerProcess(const QString& service, const QString& topic, const QString& mode) {
+        process_.start(DDE_TEST_SERVER, {service, topic, mode});
+        process_.waitForReadyRead(10000);
+        firstLine_ = QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    ~ServerProcess() {
+        resume();
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+    bool ready() const { return firstLine_ == "ready"; }
+    const QString& firstLine() const { return firstLine_; }
+
+    // The next poke the server reported, or an empty text after 5 s.
+    QString nextPoke() {
+        if (!process_.canReadLine())
+            process_.waitForReadyRead(5000);
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    // A stopped server keeps its bus name but answers nothing, like a hung one.
+    void pause() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(process_.processId()), SIGCONT); }
+
+private:
+    QProcess process_;
+    QString firstLine_;
+};
+
+// Links conv to service and topic and opens the link.
+bool linked(DdeClientConv& conv, const std::string& service, const std::string& topic = "command") {
+    conv.setLink(service, topic);
+    return conv.openLink();
+}
+
+QString pokeLine(const QByteArray& item, const QByteArray& data) {
+    return "poke command " + item.toHex() + " 1 " + data.toHex();
+}
+
+} // namespace
+
+class DdeClientConvTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pokeAcknowledgedWithTheTextAndAZero() {
+        ServerProcess server("vtAck", "command", "ack");
+        QVERIFY2(server.ready(), qPrintable(server.firstLine()));
+        DdeClientConv conv;
+        conv.setLink("vtAck", "command");
+        QVERIFY(!conv.isOpen());
+        QVERIFY(conv.openLink());
+        QVERIFY(conv.pokeData(" ", "/play /tmp/~vellro.tmp 1000"));
+        QCOMPARE(server.nextPoke(), pokeLine(" ", QByteArray("/play /tmp/~vellro.tmp 1000", 28)));
+
+        // Windows-1252 text goes out byte for byte; names are converted.
+        QVERIFY(conv.pokeData(" ", "caf\xe9"));
+        QCOMPARE(server.nextPoke(), pokeLine(" ", QByteArray("caf\xe9\0", 5)));
+
+        conv.closeLink();
+        QVERIFY(!conv.isOpen());
+        QVERIFY(!conv.pokeData(" ", "after close"));
+        QVERIFY(conv.openLink());
+        QVERIFY(conv.pokeData(" ", ""));
+        QCOMPARE(server.nextPoke(), pokeLine(" ", QByteArray(1, '\0')));
+    }
+
+    void namesCompareWithoutCase() {
+        ServerProcess server("vtCase", "command", "ack");
+        QVERIFY(server.ready());
+        DdeClientConv conv;
+        QVERIFY(linked(conv, "VTCASE", "COMMAND"));
+        QVERIFY(conv.pokeData(" ", "x"));
+    }
+
+    void pokeRefused() {
+        ServerProcess server("vtRefuse", "command", "refuse");
+        QVERIFY(server.ready());
+        DdeClientConv conv;
+        QVERIFY(linked(conv, "vtRefuse"));
+        QVERIFY(!conv.pokeData(" ", "/play x"));
+        QVERIFY(server.nextPoke().startsWith("poke command"));
+        QVERIFY(conv.isOpen());
+    }
+
+    void noConversation_data() {
+        QTest::addColumn<QByteArray>("service");
+        QTest::addColumn<QByteArray>("topic");
+        QTest::newRow("no program serves it") << QByteArray("vtNobody") << QByteArray("command");
+        QTest::newRow("empty service name") << QByteArray() << QByteArray("command");
+        // "vt Served" must not reach the server of "vtServed".
+        QTest::newRow("name with a space") << QByteArray("vt Served") << QByteArray("command");
+        QTest::newRow("name with a tab") << QByteArray("vt\tServed") << QByteArray("command");
+        QTest::newRow("topic not offered") << QByteArray("vtServed") << QByteArray("other");
+    }
+
+    void noConversation() {
+        QFETCH(QByteArray, service);
+        QFETCH(QByteArray, topic);
+        ServerProcess server("vtServed", "command", "ack");
+        QVERIFY(server.ready());
+        DdeClientConv conv;
+        conv.setLink(service.toStdString(), topic.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!conv.openLink());
+        QVERIFY(!conv.isOpen());
+        QVERIFY(!conv.pokeData(" ", "x"));
+        // A refusal is an answer: no waiting for the time-out.
+        QVERIFY2(clock.elapsed() < dde::DefaultTimeoutMs / 2,
+                 qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void setLinkClosesAnOpenLink() {
+        ServerProcess server("vtRelink", "command", "ack");
+        QVERIFY(server.ready());
+        DdeClientConv conv;
+        QVERIFY(linked(conv, "vtRelink"));
+        conv.setLink("vtElsewhere", "topic");
+        QVERIFY(!conv.isOpen());
+        QCOMPARE(conv.ddeService(), std::string("vtElsewhere"));
+        QCOMPARE(conv.ddeTopic(), std::string("topic"));
+        QVERIFY(!conv.pokeData(" ", "x"));
+    }
+
+    // A hung server: the poke fails after the 10 s time-out, and no later.
+    void pokeTimesOut() {
+        ServerProcess server("vtHung", "command", "ack");
+        QVERIFY(server.ready());
+        DdeClientConv conv;
+        QCOMPARE(conv.timeout(), 10000);
+        QVERIFY(linked(conv, "vtHung"));
+        server.pause();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!conv.pokeData(" ", "/play x"));
+        const qint64 waited = clock.elapsed();
+        QVERIFY2(waited >= 10000 && waited < 11000, qPrintable(QString::number(waited)));
+
+        // Connecting to a hung server fails the same way.
+        DdeClientConv other;
+        other.setTimeout(300);
+        other.setLink("vtHung", "command");
+        clock.restart();
+        QVERIFY(!other.openLink());
+        QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
+
+        // Once it answers again, the conversation goes on.
+        server.resume();
+        QVERIFY(conv.pokeData(" ", "again"));
+    }
+
+    // The server keeps conversations to the client that made them.
+    void serverRefusesUnknownConversations() {
+        ServerProcess server("vtGuard", "command", "ack");
+        QVERIFY(server.ready());
+        DdeClientConv conv;
+        QVERIFY(linked(conv, "vtGuard"));
+
+        const auto poke = [](uint conversation, const QString& topic) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                "org.vellaro.dde.vtguard", "/org/vellaro/dde", "org.vellaro.Dde", "Poke");
+            call.setArguments({QVariant::fromValue(conversation), topic, QString(" "),
+                               QVariant::fromValue(uint(1)), QByteArray("x", 2)});
+            return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+        };
+        // This process's connection is the client's, so number 1 is its own.
+        QCOMPARE(poke(1, "command").type(), QDBusMessage::ReplyMessage);
+        const QDBusMessage wrongTopic = poke(1, "other");
+        QCOMPARE(wrongTopic.errorName(), QString(dde::NoConversationError));
+        QCOMPARE(poke(99, "command").errorName(), QString(dde::NoConversationError));
+    }
+
+    void secondServerForAServiceFails() {
+        ServerProcess first("vtTwice", "command", "ack");
+        QVERIFY(first.ready());
+        ServerProcess second("VTtwice", "command", "ack");
+        QVERIFY(second.firstLine().startsWith("failed"));
+    }
+};
+
+QTEST_GUILESS_MAIN(DdeClientConvTest)
+#include "DdeClientConvTest.moc"

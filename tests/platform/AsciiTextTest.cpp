@@ -1,0 +1,19 @@
+#include "platform/AsciiText.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellaro;
+
+namespace {
+
+TEST(SameAsciiText, IgnoresTheCaseOfAsciiLettersOnly) {
+    EXPECT_TRUE(SameAsciiText("command", "COMMAND"));
+    EXPECT_TRUE(SameAsciiText("Vellaro Setup", "vellaro setup"));
+    EXPECT_TRUE(SameAsciiText("", ""));
+    EXPECT_FALSE(SameAsciiText("command", "commands"));
+    EXPECT_FALSE(SameAsciiText("[", "{"));
+    // Letters of the code page keep their case.
+    EXPECT_FALSE(SameAsciiText("\xe9", "\xc9"));
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "IrcFormatting.h"
+
+#include "IrcReader.h"
+#include "platform/Cp1252.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using namespace vellaro;
+using namespace vellaro::test;
+
+namespace {
+
+IrcCell cell(char ch, int fore = -1, int back = -1, bool bold = false) {
+    IrcCell c;
+    c.ch = std::uint8_t(ch);
+    c.style.fore = fore;
+    c.style.back = back;
+    c.style.bold = bold;
+    return c;
+}
+
+TEST(DecodeIrcText, CodesAsClientsReadThem) {
+    struct Case {
+        std::string line;
+        std::vector<IrcCell> cells;
+    };
+    const Case cases[] = {
+        {"ab", {cell('a'), cell('b')}},
+        {"\x03"
+         "4a",
+         {cell('a', 4)}},
+        {"\x03"
+         "04,01x",
+         {cell('x', 4, 1)}},
+        // two digits at most
+        {"\x03"
+         "123",
+         {cell('3', 12)}},
+        {"\x03"
+         "04,123",
+         {cell('3', 4, 12)}},
+        // a comma not followed by a digit is text
+        {"\x03"
+         "04,x",
+         {cell(',', 4), cell('x', 4)}},
+        {"\x03"
+         ",05",
+         {cell(','), cell('0'), cell('5')}},
+        {"\x03"
+         "04,01a\x03"
+         "b",
+         {cell('a', 4, 1), cell('b')}},
+        {"\x03"
+         "04,01a\x03"
+         "05b",
+         {cell('a', 4, 1), cell('b', 5, 1)}},
+        {"\x02"
+         "a\x02"
+         "b",
+         {cell('a', -1, -1, true), cell('b')}},
+        {"\x03"
+         "04,01\x02\x0f"
+         "a",
+         {cell('a')}},
+        {"\x03", {}},
+        {"\xe9\x80", {cell('\xe9'), cell('\x80')}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeIrcText(c.line), c.cells) << c.line;
+}
+
+TEST(FitIrcLine, ALineThatFitsGoesAsItIs) {
+    EXPECT_EQ(FitIrcLine("caf\xe9", 5), std::vector<std::string>{"caf\xc3\xa9"});
+    // Codes the relay would not write stay as the author wrote them.
+    EXPECT_EQ(FitIrcLine("\x03"
+                         "4,1a\x03"
+                         "4,1b",
+                         100),
+              std::vector<std::string>{"\x03"
+                                       "4,1a\x03"
+                                       "4,1b"});
+    EXPECT_EQ(FitIrcLine("", 10), std::vector<std::string>{""});
+}
+
+TEST(FitIrcLine, ReencodedWhereNoReaderSeesADifference) {
+    // The blue that only the space carries is dropped, and so is red's return.
+    EXPECT_EQ(FitIrcLine("\x03"
+                         "04a\x03"
+                         "12 \x03"
+                         "04b",
+                         10),
+              std::vector<std::string>{"\x03"
+                                       "04a b"});
+    // A code written for a space already carries the next character's foreground.
+    EXPECT_EQ(FitIrcLine("\x03"
+                         "00,01 \x03"
+                         "04x\x03"
+                         "00 y",
+                         14),
+              std::vector<std::string>{"\x03"
+                                       "04,01 x \x03"
+                                       "00y"});
+    // Codes alone show nothing.
+    EXPECT_EQ(FitIrcLine(std::string(600, '\x02'), 100), std::vector<std::string>{});
+}
+
+TEST(FitIrcLine, NeverSplitsACharacter) {
+    EXPECT_EQ(FitIrcLine("caf\xe9", 4), (std::vector<std::string>{"caf", "\xc3\xa9"}));
+    EXPECT_EQ(FitIrcLine("\x80\x80\x80", 7),
+              (std::vector<std::string>{"\xe2\x82\xac\xe2\x82\xac", "\xe2\x82\xac"}));
+}
+
+// 80 cells, each with a colour of its own: 7 bytes a cell, 560 in all.
+std::string rainbowLine() {
+    std::string line;
+    for (int i = 0; i < 80; ++i) {
+        const int fore = i % 16, back = (i + 5) % 16;
+        line += '\x03';
+        line += char('0' + fore / 10);
+        line += char('0' + fore % 10);
+        line += ',';
+        line += char('0' + back / 10);
+        line += char('0' + back % 10);
+        line += char('A' + i % 26);
+    }
+    return line;
+}
+
+TEST(FitIrcLine, ALongLineSplitsAtACellAndRestatesItsColours) {
+    const std::string line = rainbowLine();
+    ASSERT_EQ(line.size(), 560u);
+    const auto texts = FitIrcLine(line, 474);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].size(), 469u); // 67 whole cells
+    EXPECT_EQ(texts[1], line.substr(469));
+    EXPECT_EQ(LookDifference(ReadIrcText(line), ReadIrcTexts(texts)), "");
+
+    // Split inside a run of one colour, the next text says the colour again.
+    const std::string run = "\x03"
+                            "04,01\x02" +
+                            std::string(100, 'x');
+    const auto parts = FitIrcLine(run, 50);
+    ASSERT_EQ(parts.size(), 3u);
+    for (const std::string& part : parts)
+        EXPECT_EQ(part.substr(0, 7), "\x03"
+                                     "04,01\x02");
+    EXPECT_EQ(LookDifference(ReadIrcText(run), ReadIrcTexts(parts)), "");
+}
+
+TEST(EncodeIrcCells, KeepsCharactersOutOfCodes) {
+    // A digit after byte 3 alone, and a comma and digit after a foreground.
+    const std::string lines[] = {"\x03"
+                                 "04a\x03 7",
+                                 "\x03"
+                                 "04a\x03"
+                                 "05 ,5",
+                                 "\x03"
+                                 "04a\x03 ,5"};
+    for (const std::string& line : lines) {
+        const auto texts = EncodeIrcCells(DecodeIrcText(line), 100);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(LookDifference(ReadIrcText(line), ReadIrcText(texts[0])), "") << texts[0];
+    }
+    EXPECT_EQ(EncodeIrcCells(DecodeIrcText("\x03"
+                                           "04a\x03 7"),
+                             100),
+              std::vector<std::string>{"\x03"
+                                       "04a \x03\x02\x02"
+                                       "7"});
+}
+
+// Random lines of codes, toggles, digits, commas, spaces and letters: every
+// text within the budget, and the whole looking the same as the line.
+TEST(FitIrcLine, RandomLinesLookTheSame) {
+    std::mt19937 random(20240611);
+    const std::string pieces[] = {"\x03",
+                                  "\x03"
+                                  "4",
+                                  "\x03"
+                                  "04",
+                                  "\x03"
+                                  "4,1",
+                                  "\x03"
+                                  "12,05",
+                                  "\x03"
+                                  ",",
+                                  "\x02",
+                                  "\x1d",
+                                  "\x1f",
+                                  "\x1e",
+                                  "\x11",
+                                  "\x16",
+                                  "\x0f",
+                                  "0",
+                                  "5",
+                                  ",",
+                                  " ",
+                                  " ",
+                                  "  ",
+                                  "a",
+                                  "Z",
+                                  "\xe9",
+                                  "\x80",
+                                  "\x04",
+                                  "\x01"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        const int length = int(random() % 300);
+        for (int i = 0; i < length; ++i)
+            line += pieces[random() % std::size(pieces)];
+        const std::string original = Cp1252ToUtf8(line);
+        for (const std::size_t budget : {std::size_t(16), std::size_t(40), std::size_t(474)}) {
+            const auto texts = FitIrcLine(line, budget);
+            if (original.size() <= budget) {
+                ASSERT_EQ(texts, std::vector<std::string>{original});
+                continue;
+            }
+            for (const std::string& text : texts) {
+                ASSERT_LE(text.size(), budget) << original;
+                ASSERT_FALSE(text.empty());
+                // starts and ends on whole UTF-8 characters
+                ASSERT_NE(std::uint8_t(text.front()) & 0xC0, 0x80) << original;
+                ASSERT_EQ(ReadIrcText(text + "x").back().ch, U'x') << original;
+            }
+            ASSERT_EQ(LookDifference(ReadIrcText(original), ReadIrcTexts(texts)), "")
+                << "budget " << budget << " line " << original;
+        }
+    }
+}
+
+} // namespace

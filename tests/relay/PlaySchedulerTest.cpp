@@ -1,0 +1,145 @@
+#include "PlayScheduler.h"
+
+#include "IrcMessage.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellaro;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Sent {
+    Millis at;
+    PlayEvent event;
+};
+
+// Runs the scheduler on a clock that jumps to each wake-up time.
+std::vector<Sent> run(PlayScheduler& scheduler, Millis start = 0ms) {
+    std::vector<Sent> sent;
+    Millis now = start;
+    for (int guard = 0; guard < 10000; ++guard) {
+        auto due = scheduler.poll(now);
+        for (auto& event : due.events)
+            sent.push_back({now, std::move(event)});
+        if (!due.wakeAt)
+            return sent;
+        EXPECT_GT(*due.wakeAt, now);
+        now = *due.wakeAt;
+    }
+    ADD_FAILURE() << "the scheduler never finished";
+    return sent;
+}
+
+std::vector<Millis> textTimes(const std::vector<Sent>& sent) {
+    std::vector<Millis> times;
+    for (const Sent& s : sent)
+        if (s.event.kind == PlayEvent::Kind::Text)
+            times.push_back(s.at);
+    return times;
+}
+
+Play play(std::vector<std::string> lines, Millis delay, std::string path = "/p") {
+    return Play{std::move(path), std::move(lines), delay};
+}
+
+TEST(PlayScheduler, DelayIsTheGapBetweenLinesAndAnEmptyLineAPause) {
+    PlayScheduler scheduler(std::nullopt);
+    scheduler.setTarget("#art", 400);
+    scheduler.add(play({"a", "b", "", "c"}, 300ms));
+    const auto sent = run(scheduler);
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0].event, (PlayEvent{PlayEvent::Kind::Text, "a", "/p", 1, 4, false}));
+    EXPECT_EQ(sent[1].event, (PlayEvent{PlayEvent::Kind::Text, "b", "/p", 2, 4, false}));
+    EXPECT_EQ(sent[2].event, (PlayEvent{PlayEvent::Kind::Pause, "", "/p", 3, 4, false}));
+    EXPECT_EQ(sent[3].event, (PlayEvent{PlayEvent::Kind::Text, "c", "/p", 4, 4, false}));
+    EXPECT_EQ(sent[4].event.kind, PlayEvent::Kind::Finished);
+    EXPECT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 300ms, 900ms}));
+}
+
+TEST(PlayScheduler, PlaysQueueInOrder) {
+    PlayScheduler scheduler(std::nullopt);
+    scheduler.setTarget("#art", 400);
+    scheduler.add(play({"1a", "1b"}, 100ms, "/one"));
+    scheduler.add(play({"2a"}, 500ms, "/two"));
+    scheduler.add(play({}, 0ms, "/empty"));
+    const auto sent = run(scheduler);
+    std::vector<std::string> order;
+    for (const Sent& s : sent)
+        order.push_back(s.event.kind == PlayEvent::Kind::Finished ? "end " + s.event.path
+                                                                  : s.event.text);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"1a", "1b", "end /one", "2a", "end /two", "end /empty"}));
+    // The next play's first line waits for that play's delay too.
+    EXPECT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 100ms, 600ms}));
+    EXPECT_TRUE(scheduler.idle());
+}
+
+TEST(PlayScheduler, ASplitLineGoesAtOnce) {
+    PlayScheduler scheduler(std::nullopt);
+    scheduler.setTarget("#art", 20);
+    scheduler.add(play({std::string(50, 'x'), "y"}, 1000ms));
+    const auto sent = run(scheduler);
+    ASSERT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 0ms, 0ms, 1000ms}));
+    EXPECT_FALSE(sent[0].event.continued);
+    EXPECT_TRUE(sent[1].event.continued);
+    EXPECT_TRUE(sent[2].event.continued);
+    EXPECT_EQ(sent[2].event.text, std::string(10, 'x'));
+}
+
+TEST(PlayScheduler, FloodLimitsPaceAZeroDelay) {
+    PlayScheduler scheduler(FloodLimits{});
+    scheduler.setTarget("#art", 400);
+    scheduler.add(play(std::vector<std::string>(9, "short"), 0ms));
+    // A burst of five lines, then one a second.
+    EXPECT_EQ(textTimes(run(scheduler, 10000ms)),
+              (std::vector<Millis>{10000ms, 10000ms, 10000ms, 10000ms, 10000ms, 11000ms, 12000ms,
+                                   13000ms, 14000ms}));
+}
+
+TEST(PlayScheduler, FloodLimitsCountBytes) {
+    PlayScheduler scheduler(FloodLimits{});
+    scheduler.setTarget("#art", 490);
+    // Each line is 500 bytes on the wire: four fill the 2048-byte burst.
+    const std::string text(500 - PrivmsgLine("#art", "").size(), 'x');
+    scheduler.add(play(std::vector<std::string>(6, text), 0ms));
+    const auto times = textTimes(run(scheduler, 10000ms));
+    ASSERT_EQ(times.size(), 6u);
+    EXPECT_EQ(times[3], 10000ms);
+    // The fifth waits until 452 bytes have drained at 512 a second.
+    EXPECT_EQ(times[4], 10883ms);
+    EXPECT_EQ(times[5], 11860ms);
+}
+
+TEST(PlayScheduler, OtherLinesCountAndNoLimitsMeansDelayAlone) {
+    PlayScheduler paced(FloodLimits{});
+    paced.setTarget("#art", 400);
+    for (int i = 0; i < 5; ++i)
+        paced.countOther(20, 5000ms); // registering
+    paced.add(play({"a", "b"}, 0ms));
+    EXPECT_EQ(textTimes(run(paced, 5000ms)), (std::vector<Millis>{6000ms, 7000ms}));
+
+    PlayScheduler unpaced(std::nullopt);
+    unpaced.setTarget("#art", 400);
+    unpaced.add(play(std::vector<std::string>(20, "a"), 0ms));
+    const auto times = textTimes(run(unpaced, 5000ms));
+    EXPECT_EQ(times, std::vector<Millis>(20, 5000ms));
+}
+
+TEST(PlayScheduler, ClearDropsThePlayUnderWay) {
+    PlayScheduler scheduler(std::nullopt);
+    scheduler.setTarget("#art", 400);
+    scheduler.add(play({"a", "b", "c"}, 1000ms));
+    scheduler.add(play({"d"}, 1000ms));
+    EXPECT_EQ(scheduler.poll(0ms).events.size(), 1u);
+    EXPECT_EQ(scheduler.clear(), 2u);
+    EXPECT_TRUE(scheduler.idle());
+    const auto due = scheduler.poll(5000ms);
+    EXPECT_TRUE(due.events.empty());
+    EXPECT_FALSE(due.wakeAt.has_value());
+    // A new play starts from its first line.
+    scheduler.add(play({"e"}, 1000ms));
+    EXPECT_EQ(scheduler.poll(5000ms).events.at(0).text, "e");
+}
+
+} // namespace

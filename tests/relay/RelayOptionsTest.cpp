@@ -1,0 +1,83 @@
+#include "RelayOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace vellaro;
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+TEST(RelayOptions, Accepted) {
+    struct Case {
+        const char* args;
+        const char* host;
+        int port;
+        bool tls;
+        const char* service;
+        bool throttle;
+    };
+    const Case cases[] = {
+        {"--server irc.example.net --nick art --channel #art", "irc.example.net", 6667, false,
+         "mIRC", true},
+        {"--server irc.example.net:7000 --nick art --channel #art --tls", "irc.example.net", 7000,
+         true, "mIRC", true},
+        {"--tls --server irc.example.net --nick art --channel &art --service other --no-throttle",
+         "irc.example.net", 6697, true, "other", false},
+        {"--server [::1]:6668 --nick art --channel #art", "::1", 6668, false, "mIRC", true},
+        {"--server [::1] --nick art --channel #art", "::1", 6667, false, "mIRC", true},
+        {"--server ::1 --nick art --channel #art", "::1", 6667, false, "mIRC", true},
+        {"--server h --nick art --channel #art --tls --ca-file /ca.pem", "h", 6697, true, "mIRC",
+         true},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = ParseRelayArguments(words(c.args), error);
+        ASSERT_TRUE(options.has_value()) << c.args << ": " << error;
+        EXPECT_EQ(options->host, c.host) << c.args;
+        EXPECT_EQ(options->port, c.port) << c.args;
+        EXPECT_EQ(options->tls, c.tls) << c.args;
+        EXPECT_EQ(options->service, c.service) << c.args;
+        EXPECT_EQ(options->throttle, c.throttle) << c.args;
+    }
+    std::string error;
+    EXPECT_TRUE(ParseRelayArguments({"--help"}, error)->help);
+}
+
+TEST(RelayOptions, Refused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--server", "h", "--nick", "art"},
+        {"--server", "h", "--channel", "#art"},
+        {"--nick", "art", "--channel", "#art"},
+        {"--server", "h", "--nick", "art", "--channel"},
+        {"--server", "h:0", "--nick", "art", "--channel", "#art"},
+        {"--server", "h:65536", "--nick", "art", "--channel", "#art"},
+        {"--server", "h:x", "--nick", "art", "--channel", "#art"},
+        {"--server", ":6667", "--nick", "art", "--channel", "#art"},
+        {"--server", "[::1", "--nick", "art", "--channel", "#art"},
+        {"--server", "h", "--nick", "a rt", "--channel", "#art"},
+        {"--server", "h", "--nick", "art\r\nQUIT", "--channel", "#art"},
+        {"--server", "h", "--nick", "art", "--channel", "art"},
+        {"--server", "h", "--nick", "art", "--channel", "#a,#b"},
+        {"--server", "h", "--nick", "art", "--channel", "#a b"},
+        {"--server", "h", "--nick", "art", "--channel", "#"},
+        {"--server", "h", "--nick", "art", "--channel", "#art", "--ca-file", "/ca.pem"},
+        {"--server", "h", "--nick", "art", "--channel", "#art", "--password", "x"},
+    };
+    for (const auto& args : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseRelayArguments(args, error).has_value()) << testing::PrintToString(args);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace

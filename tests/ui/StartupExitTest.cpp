@@ -1,0 +1,182 @@
+#include "MainWindowFixture.h"
+
+#include "support/Unprivileged.h"
+#include "ui/Forms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vellaro;
+using namespace vellaro::test;
+
+namespace {
+
+bool allCleared() {
+    for (int col = 0; col < PictureCols; ++col)
+        for (int row = 0; row < PictureRows; ++row)
+            if (!(Picture[col][row] == TCharCell{}))
+                return false;
+    return true;
+}
+
+// The keys and values of a settings file.
+std::map<std::string, std::string> settingsIn(const std::string& path) {
+    std::map<std::string, std::string> values;
+    std::string text = ReadFileBytes(path);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            values[line.substr(0, eq)] = line.substr(eq + 1);
+        start = end + 1;
+    }
+    return values;
+}
+
+// Runs one test function of this executable in a new process of its own, as
+// an ordinary user; its exit status, 0 when it passed.
+int runAsUser(const char* function) {
+    QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    return RunUnprivileged([&] {
+        char* argv[] = {self.data(), const_cast<char*>(function), nullptr};
+        ::execv(self.constData(), argv);
+        return 103;
+    });
+}
+
+} // namespace
+
+class StartupExitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitApplication(); }
+
+    void withoutIntro() {
+        MainWindow w;
+        // Left over from before: start-up clears the picture.
+        SetCell(4, 4, 9, 11, 'q');
+        TfrmPrincipal& form = w.start();
+        QVERIFY(allCleared());
+        QCOMPARE(form.dg1->currentCell(), QPoint(200, 100));
+        QCOMPARE(form.dg1->anchorCell(), QPoint(200, 100));
+        QVERIFY(!form.pbUndo->isEnabled());
+        QCOMPARE(form.dfDelay->text(), QStringLiteral("1000"));
+        QVERIFY(form.pnTitulo->text().startsWith(QStringLiteral("Vellaro 1.2")));
+        QVERIFY(w.boxes.shown.empty());
+        QCOMPARE(w.shownPixel(0, 0, 3, 3), QRgb(0xFFFFFF));
+    }
+
+    void withIntro() {
+        MainWindow w;
+        WriteFileBytes(w.dir.file("intro"), "\x03"
+                                            "04,08Hi\n\x03"
+                                            "00,01x");
+        WriteFileBytes(w.dir.file("VELLRO.INI"), "[Vellaro Setup]\nDelay=250\n");
+        TfrmPrincipal& form = w.start();
+        QCOMPARE(Picture[0][0], Cell(9, 11, 'H'));
+        QCOMPARE(Picture[1][0], Cell(9, 11, 'i'));
+        QCOMPARE(Picture[0][1], Cell(15, 0, 'x'));
+        QCOMPARE(Picture[2][0], TCharCell{});
+        QCOMPARE(form.dfDelay->text(), QStringLiteral("250"));
+        QCOMPARE(form.dg1->currentCell(), QPoint(200, 100));
+        QCOMPARE(w.shownPixel(0, 0, 0, 0), QRgb(Palette[11]));
+        QCOMPARE(w.shownPixel(0, 1, 0, 0), QRgb(Palette[0]));
+        QVERIFY(w.boxes.shown.empty());
+    }
+
+    // An intro that cannot be read stops FormCreate at that step: the error
+    // is shown by the default handler, the cursor is not hidden, and the
+    // window works all the same.
+    void unreadableIntro() {
+        if (::geteuid() == 0) {
+            // Root reads any file: the case runs again as an ordinary user.
+            QCOMPARE(runAsUser("unreadableIntro"), 0);
+            return;
+        }
+        MainWindow w;
+        WriteFileBytes(w.dir.file("intro"), "x");
+        QCOMPARE(::chmod(w.dir.file("intro").c_str(), 0), 0);
+        TfrmPrincipal& form = w.start();
+        QCOMPARE(w.boxes.shown.size(), 1u);
+        const ShownBox& box = w.boxes.shown[0];
+        QCOMPARE(box.title, QStringLiteral("Vellaro"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, QStringLiteral("Permission denied."));
+        // The steps before it ran, the one after it did not.
+        QCOMPARE(form.dfDelay->text(), QStringLiteral("1000"));
+        QVERIFY(!form.pbUndo->isEnabled());
+        QVERIFY(allCleared());
+        QCOMPARE(form.dg1->currentCell(), QPoint(0, 0));
+        w.clickCell(3, 2);
+        QTest::keyClicks(form.dg1, "ok");
+        QCOMPARE(Picture[3][2], Cell(0, 15, 'o'));
+        QCOMPARE(Picture[4][2], Cell(0, 15, 'k'));
+    }
+
+    // The settings are written when the window goes, with their defaults
+    // when there was no settings file.
+    void settingsWrittenAtExit() {
+        MainWindow w;
+        w.start();
+        QVERIFY(!std::filesystem::exists(w.dir.file("VELLRO.INI")));
+        w.form.reset();
+        const auto values = settingsIn(w.dir.file("VELLRO.INI"));
+        const std::map<std::string, std::string> expected = {
+            {"InitialDir", std::filesystem::canonical(w.dir.path()).string()},
+            {"Grid", "0"},
+            {"AlertOW", "1"},
+            {"Delay", "1000"},
+            {"DDEServ", "mIRC"},
+            {"SmartSel", "1"},
+        };
+        QCOMPARE(values, expected);
+        QVERIFY(w.boxes.shown.empty());
+    }
+
+    void settingsThatCannotBeWritten() {
+        MainWindow w;
+        std::filesystem::create_directory(w.dir.file("VELLRO.INI"));
+        w.start();
+        w.form.reset();
+        QCOMPARE(w.boxes.shown.size(), 1u);
+        QCOMPARE(w.boxes.shown[0].title, QStringLiteral("Vellaro"));
+        QCOMPARE(w.boxes.shown[0].icon, QMessageBox::Critical);
+        const QString path =
+            QString::fromStdString(std::filesystem::canonical(w.dir.path()).string());
+        QCOMPARE(w.boxes.shown[0].text, "Unable to write to " + path + "/VELLRO.INI.");
+    }
+
+    // Exit deletes the play file and closes the window; closing the window
+    // otherwise leaves the file.
+    void exitDeletesThePlayFile() {
+        MainWindow w;
+        TfrmPrincipal& form = w.start();
+        WriteFileBytes(w.dir.file("~vellro.tmp"), "x");
+        QCOMPARE(PlayFileName(),
+                 std::filesystem::canonical(w.dir.path()).string() + "/~vellro.tmp");
+        form.close();
+        QVERIFY(std::filesystem::exists(w.dir.file("~vellro.tmp")));
+        form.show();
+        QTest::mouseClick(form.pbExit, Qt::LeftButton);
+        QVERIFY(!std::filesystem::exists(w.dir.file("~vellro.tmp")));
+        QVERIFY(!form.isVisible());
+        // Without a play file Exit closes all the same.
+        form.show();
+        QTest::mouseClick(form.pbExit, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QVERIFY(w.boxes.shown.empty());
+    }
+};
+
+QTEST_MAIN(StartupExitTest)
+#include "StartupExitTest.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "FloodPacer.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vellaro {
+
+// A play file read and split into its lines, waiting to be played.
+struct Play {
+    std::string path;
+    std::vector<std::string> lines; // Windows-1252, no CR, LF or NUL
+    Millis delay{1000};
+};
+
+// What the relay does at a moment of a play.
+struct PlayEvent {
+    enum class Kind {
+        Text,    // send text to the channel
+        Pause,   // an empty line: nothing is sent
+        Finished // the last line of the play is done
+    };
+    Kind kind = Kind::Text;
+    std::string text;       // Text: the UTF-8 text of one PRIVMSG
+    std::string path;       // the play's file
+    std::size_t line = 0;   // 1-based number of the file's line
+    std::size_t lines = 0;  // the file's number of lines
+    bool continued = false; // Text: a later part of a split line
+
+    friend bool operator==(const PlayEvent&, const PlayEvent&) = default;
+};
+
+// Plays queued plays in order into one channel: each line of a play goes as
+// one PRIVMSG, or as several when it exceeds the text budget, at least the
+// play's delay after the previous line, and within the flood limits unless
+// there are none. Driven by the caller's clock: poll says what is due now and
+// when to poll again.
+class PlayScheduler {
+public:
+    // No limits: only the plays' delays pace the lines.
+    explicit PlayScheduler(std::optional<FloodLimits> limits);
+
+    // Where texts go, and how many bytes each may hold (PrivmsgTextBudget).
+    void setTarget(std::string channel, std::size_t textBudget);
+
+    void add(Play play);
+
+    // Drops every play, the one under way too; returns how many were dropped.
+    std::size_t clear();
+
+    bool idle() const { return plays_.empty(); }
+
+    // Counts a line of bytes that the relay sent at now outside the plays.
+    void countOther(std::size_t bytes, Millis now);
+
+    struct Due {
+        std::vector<PlayEvent> events; // in order
+        std::optional<Millis> wakeAt;  // when to poll next; none when idle
+    };
+    // Everything due at now.
+    Due poll(Millis now);
+
+private:
+    std::optional<FloodPacer> pacer_;
+    std::string channel_;
+    std::size_t budget_ = 0;
+    std::deque<Play> plays_;
+    std::size_t line_ = 0;           // index of the current line of the front play
+    std::vector<std::string> texts_; // the current line's texts, once started
+    std::size_t nextText_ = 0;
+    std::optional<Millis> lastLine_; // when the previous line was done
+};
+
+} // namespace vellaro

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace vellaro {
+
+// The program entry's steps before its windows: the application's title and
+// help file name, and message boxes for the program's messages.
+void InitApplication();
+
+// Creates the three windows in their order: the main window (which runs its
+// FormCreate), then the setup dialog, then the rectangle selection dialog.
+void CreateForms();
+
+// Destroys them, the dialogs first; the main window's FormDestroy saves the
+// settings.
+void DestroyForms();
+
+} // namespace vellaro

@@ -1,0 +1,82 @@
+// The main window's life cycle and how its grid shows the picture.
+
+#include "ui/Unit1.h"
+
+#include "picture/Picture.h"
+#include "platform/CellPainter.h"
+#include "platform/DefaultErrorHandler.h"
+#include "settings/Settings.h"
+#include "textfile/ColorTextReader.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <filesystem>
+#include <unistd.h>
+
+namespace vellaro {
+
+TfrmPrincipal* frmPrincipal = nullptr;
+bool Painting = false;
+const char* const ProductTitle = "Vellaro 1.2 - colour text pictures for IRC";
+
+std::string PlayFileName() {
+    return StartDir + "/~vellro.tmp";
+}
+
+TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QWidget(parent) {
+    createControls();
+    connectHandlers();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    // A failing step skips the steps after it; the window works all the same.
+    RunGuarded([this] { FormCreate(); });
+}
+
+TfrmPrincipal::~TfrmPrincipal() {
+    RunGuarded([this] { FormDestroy(); });
+    if (frmPrincipal == this)
+        frmPrincipal = nullptr;
+}
+
+void TfrmPrincipal::FormCreate() {
+    ClearPicture();
+    LoadSettings();
+    pnTitulo->setText(QString::fromUtf8(ProductTitle));
+    dfDelay->setText(QString::fromStdString(Delay));
+    pbUndo->setEnabled(false);
+    // Only a regular file: a pipe or a device of that name would block the
+    // start-up.
+    const std::string intro = StartDir + "/intro";
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(intro, ignored)) {
+        ReadPictureText(intro);
+        dg1->invalidateGrid();
+    }
+    HideCursor();
+}
+
+void TfrmPrincipal::FormDestroy() {
+    SaveSettings();
+}
+
+void TfrmPrincipal::HideCursor() {
+    dg1->setSelection(QPoint(200, 100), QPoint(200, 100));
+}
+
+void TfrmPrincipal::dg1DrawCell(QPainter& Canvas, int Col, int Row, const QRect& Rect, CellState) {
+    if (InPicture(Col, Row))
+        DrawPictureCell(Canvas, Rect, Picture[Col][Row], Grid);
+}
+
+void TfrmPrincipal::pbExitClick() {
+    // Whether the play file was there or not does not matter.
+    ::unlink(PlayFileName().c_str());
+    close();
+    QCoreApplication::exit(0);
+}
+
+} // namespace vellaro
