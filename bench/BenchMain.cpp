@@ -3,8 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#ifdef VELLARO_BENCH_QT
+#include <QApplication>
+#endif
 
 namespace {
 
@@ -41,6 +47,17 @@ int main(int argc, char** argv) {
     vellaro::bench::RegisterReaderBenchmarks();
     vellaro::bench::RegisterWriterBenchmarks();
     vellaro::bench::RegisterBoundsBenchmarks();
+    vellaro::bench::RegisterRelayBenchmarks();
+#ifdef VELLARO_BENCH_QT
+    // Widgets need an application; the offscreen platform needs no display
+    // and behaves alike on every machine.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    vellaro::bench::RegisterPainterBenchmarks();
+    vellaro::bench::RegisterWindowBenchmarks();
+    vellaro::bench::RegisterMemoryBenchmarks();
+#endif
 
     vellaro::bench::TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,26 +11,25 @@ std::vector<PairedCase>& registry() {
 
 } // namespace
 
-std::string CaseBenchmarkName(const PairedCase& pair) {
-    return pair.name;
-}
-
-std::string BaselineBenchmarkName(const PairedCase& pair) {
-    return pair.name + " :: baseline";
-}
-
-void AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
-                   const std::function<void(benchmark::internal::Benchmark*)>& configure) {
+PairedCase AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
+                         const std::function<void(benchmark::internal::Benchmark*)>& configure) {
+    pair.caseBenchmark = pair.name;
+    pair.baselineBenchmark = pair.name + " :: baseline";
     auto* caseBench = benchmark::RegisterBenchmark(
-        CaseBenchmarkName(pair).c_str(),
+        pair.caseBenchmark.c_str(),
         [fn = std::move(caseFn)](benchmark::State& state) { fn(state); });
     auto* baselineBench = benchmark::RegisterBenchmark(
-        BaselineBenchmarkName(pair).c_str(),
+        pair.baselineBenchmark.c_str(),
         [fn = std::move(baselineFn)](benchmark::State& state) { fn(state); });
     if (configure) {
         configure(caseBench);
         configure(baselineBench);
     }
+    AddRow(pair);
+    return pair;
+}
+
+void AddRow(PairedCase pair) {
     registry().push_back(std::move(pair));
 }
 

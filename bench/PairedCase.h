@@ -23,25 +23,30 @@ enum class Measure { Time, Bytes };
 // run in the same process so that their ratio holds on a busy machine.
 struct PairedCase {
     std::string name;         // shown in the table
-    std::string baselineName; // what the baseline does, for the legend
+    std::string baselineName; // what the baseline does, shown beside its figure
     Goal goal;
     Measure measure = Measure::Time;
     std::string counter; // the counter read when measure is Bytes
+    // The benchmarks the row reads; AddPairedCase names them after the row.
+    std::string caseBenchmark;
+    std::string baselineBenchmark;
 };
 
 using BenchFunction = std::function<void(benchmark::State&)>;
 
-// The benchmark names under which a pair's two sides are registered.
-std::string CaseBenchmarkName(const PairedCase& pair);
-std::string BaselineBenchmarkName(const PairedCase& pair);
+// Registers both sides of pair with Google Benchmark and adds its row, which
+// it returns. configure, when given, is applied to both benchmarks alike
+// (time unit, iterations, manual timing), so that they are measured the same
+// way.
+PairedCase
+AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
+              const std::function<void(benchmark::internal::Benchmark*)>& configure = {});
 
-// Registers both sides of pair with Google Benchmark and remembers the row.
-// configure, when given, is applied to both benchmarks alike (time unit,
-// iterations, manual timing), so that they are measured the same way.
-void AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
-                   const std::function<void(benchmark::internal::Benchmark*)>& configure = {});
+// Adds a row that reads benchmarks registered for another row, such as a
+// second counter of the same runs.
+void AddRow(PairedCase pair);
 
-// Every pair registered so far, in the order of registration.
+// Every row added so far, in order.
 const std::vector<PairedCase>& PairedCases();
 
 } // namespace vellaro::bench

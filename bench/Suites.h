@@ -6,5 +6,11 @@ namespace vellaro::bench {
 void RegisterReaderBenchmarks();
 void RegisterWriterBenchmarks();
 void RegisterBoundsBenchmarks();
+void RegisterRelayBenchmarks();
+
+// The Qt ones, which need the QApplication that main makes.
+void RegisterPainterBenchmarks();
+void RegisterWindowBenchmarks();
+void RegisterMemoryBenchmarks();
 
 } // namespace vellaro::bench

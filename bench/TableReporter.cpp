@@ -106,49 +106,44 @@ void TableReporter::ReportRuns(const std::vector<Run>& report) {
     if (report.empty())
         return;
     const std::string& name = report.front().run_name.function_name;
-    const PairedCase* pair = nullptr;
-    for (const PairedCase& candidate : PairedCases())
-        if (CaseBenchmarkName(candidate) == name || BaselineBenchmarkName(candidate) == name)
-            pair = &candidate;
-    Figure& figure = figures_[name];
     for (const Run& run : report) {
         if (run.error_occurred) {
-            figure = Figure{0, false, run.error_message};
-            break;
-        }
-        if (!pair)
-            continue;
-        double value = 0;
-        if (pair->measure == Measure::Bytes) {
-            const auto counter = run.counters.find(pair->counter);
-            if (counter == run.counters.end())
-                continue;
-            value = counter->second.value;
-        } else {
-            // Manual and real-time benchmarks are judged by the wall clock,
-            // the rest by processor time, which a busy machine disturbs less.
-            const bool wall = !run.run_name.time_type.empty();
-            value = (wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) *
-                    secondsPerUnit(run.time_unit);
-        }
-        if (run.run_type == Run::RT_Aggregate) {
+            errors_[name] = run.error_message;
+        } else if (run.run_type == Run::RT_Aggregate) {
             if (run.aggregate_name == "median")
-                figure = Figure{value, true, {}};
-        } else if (!figure.valid) {
+                results_[name] = run;
+        } else if (!results_.count(name)) {
             // Kept until a median arrives; a single repetition has none.
-            figure = Figure{value, true, {}};
+            results_[name] = run;
         }
     }
     // Each benchmark reports its repetitions, then their aggregates.
-    const bool last = !figure.valid || report.back().run_type == Run::RT_Aggregate ||
+    const bool last = errors_.count(name) || report.back().run_type == Run::RT_Aggregate ||
                       report.back().repetitions <= 1;
     if (last)
-        GetErrorStream() << "  " << name << (figure.valid ? "" : ": " + figure.error) << '\n';
+        GetErrorStream() << "  " << name << (errors_.count(name) ? ": " + errors_[name] : "")
+                         << '\n';
 }
 
-TableReporter::Figure TableReporter::figureOf(const std::string& benchmarkName) const {
-    const auto found = figures_.find(benchmarkName);
-    return found == figures_.end() ? Figure{0, false, "not run"} : found->second;
+TableReporter::Figure TableReporter::figureOf(const PairedCase& pair,
+                                              const std::string& benchmarkName) const {
+    if (const auto error = errors_.find(benchmarkName); error != errors_.end())
+        return Figure{0, false, error->second};
+    const auto found = results_.find(benchmarkName);
+    if (found == results_.end())
+        return Figure{0, false, "not run"};
+    const Run& run = found->second;
+    if (pair.measure == Measure::Bytes) {
+        const auto counter = run.counters.find(pair.counter);
+        if (counter == run.counters.end())
+            return Figure{0, false, "no counter " + pair.counter};
+        return Figure{counter->second.value, true, {}};
+    }
+    // Manual and real-time benchmarks are judged by the wall clock, the rest
+    // by processor time, which a busy machine disturbs less.
+    const bool wall = !run.run_name.time_type.empty();
+    const double value = wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+    return Figure{value * secondsPerUnit(run.time_unit), true, {}};
 }
 
 void TableReporter::Finalize() {
@@ -159,8 +154,8 @@ void TableReporter::Finalize() {
     out << "| case | time | baseline | ratio | goal | met |\n";
     out << "|---|---|---|---|---|---|\n";
     for (const PairedCase& pair : PairedCases()) {
-        const Figure caseFigure = figureOf(CaseBenchmarkName(pair));
-        const Figure baseFigure = figureOf(BaselineBenchmarkName(pair));
+        const Figure caseFigure = figureOf(pair, pair.caseBenchmark);
+        const Figure baseFigure = figureOf(pair, pair.baselineBenchmark);
         if (!caseFigure.valid && !baseFigure.valid && caseFigure.error == "not run" &&
             baseFigure.error == "not run")
             continue; // filtered out

@@ -28,10 +28,12 @@ private:
         std::string error;
     };
 
-    Figure figureOf(const std::string& benchmarkName) const;
+    // The figure a row takes from one of its benchmarks.
+    Figure figureOf(const PairedCase& pair, const std::string& benchmarkName) const;
 
-    std::map<std::string, std::vector<const Run*>> pending_;
-    std::map<std::string, Figure> figures_;
+    // Per benchmark: its median, or its only repetition, or why it failed.
+    std::map<std::string, Run> results_;
+    std::map<std::string, std::string> errors_;
     std::string loadAtStart_;
     bool allMet_ = true;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vellaro::bench {
+
+// A process's memory as the kernel counts it.
+struct ProcessMemory {
+    std::int64_t residentBytes = 0; // VmRSS
+    std::int64_t peakBytes = 0;     // VmHWM, the most it was ever resident
+};
+
+// Starts program in directory on Qt's offscreen platform, with its output
+// thrown away; waits until its resident memory has stayed the same for a
+// while (it has started up, shown its window and gone idle), reads its
+// memory and kills it. Nothing when it could not be started or ended early.
+std::optional<ProcessMemory> MeasureIdleProcess(const std::string& program,
+                                                const std::string& directory);
+
+} // namespace vellaro::bench
