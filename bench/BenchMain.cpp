@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     vellaro::bench::RegisterPainterBenchmarks();
     vellaro::bench::RegisterWindowBenchmarks();
+    vellaro::bench::RegisterStartupBenchmarks();
     vellaro::bench::RegisterMemoryBenchmarks();
 #endif
 

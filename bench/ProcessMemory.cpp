@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +38,29 @@ std::optional<ProcessMemory> readStatus(pid_t pid) {
     return memory;
 }
 
+// Forks and runs program with argument in directory, its standard output to
+// out (or nowhere when out is negative). The child's process id, or -1.
+pid_t start(const std::string& program, const std::string& argument, const std::string& directory,
+            int out) {
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(out >= 0 ? out : null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    if (::chdir(directory.c_str()) != 0)
+        ::_exit(127);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    if (argument.empty())
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    else
+        ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
 bool stillRunning(pid_t pid) {
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) == 0;
@@ -46,22 +70,9 @@ bool stillRunning(pid_t pid) {
 
 std::optional<ProcessMemory> MeasureIdleProcess(const std::string& program,
                                                 const std::string& directory) {
-    const pid_t pid = ::fork();
+    const pid_t pid = start(program, {}, directory, -1);
     if (pid < 0)
         return std::nullopt;
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        if (::chdir(directory.c_str()) != 0)
-            ::_exit(127);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
 
     // Idle once the resident size has not moved for half a second.
     using namespace std::chrono;
@@ -82,6 +93,28 @@ std::optional<ProcessMemory> MeasureIdleProcess(const std::string& program,
     if (!settled)
         return std::nullopt;
     return last;
+}
+
+std::optional<double> TimeUntilFirstLine(const std::string& program, const std::string& argument,
+                                         const std::string& directory) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const auto began = std::chrono::steady_clock::now();
+    const pid_t pid = start(program, argument, directory, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    std::optional<double> seconds;
+    if (pid > 0) {
+        pollfd ready{pipeEnds[0], POLLIN, 0};
+        char byte = 0;
+        if (::poll(&ready, 1, 20000) == 1 && ::read(pipeEnds[0], &byte, 1) == 1)
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ::close(pipeEnds[0]);
+    return seconds;
 }
 
 } // namespace vellaro::bench

@@ -12,5 +12,6 @@ void RegisterRelayBenchmarks();
 void RegisterPainterBenchmarks();
 void RegisterWindowBenchmarks();
 void RegisterMemoryBenchmarks();
+void RegisterStartupBenchmarks();
 
 } // namespace vellaro::bench
