@@ -4,6 +4,7 @@
 
 #include "picture/Picture.h"
 #include "platform/CellPainter.h"
+#include "platform/Cp1252.h"
 #include "platform/DefaultErrorHandler.h"
 #include "settings/Settings.h"
 #include "textfile/ColorTextReader.h"
@@ -46,7 +47,8 @@ void TfrmPrincipal::FormCreate() {
     ClearPicture();
     LoadSettings();
     pnTitulo->setText(QString::fromUtf8(ProductTitle));
-    dfDelay->setText(QString::fromStdString(Delay));
+    // Settings hold 8-bit code page text, which dfDelayChange reads back.
+    dfDelay->setText(QString::fromStdString(Cp1252ToUtf8(Delay.str())));
     pbUndo->setEnabled(false);
     // Only a regular file: a pipe or a device of that name would block the
     // start-up.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dde/DdeClientConv.h"
 #include "platform/CellGrid.h"
 
 #include <QWidget>
@@ -47,10 +48,18 @@ public:
     QLineEdit* dfDelay = nullptr;
     QLabel* bgDelay = nullptr;
 
+    // The conversation with the IRC client. It connects only when Play opens
+    // the link, and Play closes it again before it ends.
+    DdeClientConv DdeClientConv1;
+
     // Moves the grid's current cell outside the picture (column 200, row
     // 100), so that no cell shows the cursor and typing lands nowhere until
     // the user places it again.
     void HideCursor();
+
+    // Playing (Unit1Play.cpp).
+    void dfDelayChange();
+    void pbPlayClick();
 
     // Life cycle (Unit1.cpp).
     void FormCreate();

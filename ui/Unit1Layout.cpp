@@ -110,6 +110,9 @@ void TfrmPrincipal::connectHandlers() {
     connect(dg1, &CellGrid::mouseDown, this, Guarded(this, &TfrmPrincipal::dg1MouseDown));
     connect(dg1, &CellGrid::mouseMove, this, Guarded(this, &TfrmPrincipal::dg1MouseMove));
     connect(dg1, &CellGrid::mouseUp, this, Guarded(this, &TfrmPrincipal::dg1MouseUp));
+
+    connect(dfDelay, &QLineEdit::textChanged, this, Guarded(this, &TfrmPrincipal::dfDelayChange));
+    connect(pbPlay, &QPushButton::clicked, this, Guarded(this, &TfrmPrincipal::pbPlayClick));
 }
 
 } // namespace vellaro

@@ -1,60 +1,24 @@
+#include "DdeServerProcess.h"
+
 #include "dde/DdeClientConv.h"
 #include "dde/DdeContract.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
 
 using namespace vellaro;
+using namespace vellaro::test;
 
 namespace {
-
-// A dde_test_server in a process of its own, ended with the object.
-class ServerProcess {
-public:
-    ServerProcess(const QString& service, const QString& topic, const QString& mode) {
-        process_.start(DDE_TEST_SERVER, {service, topic, mode});
-        process_.waitForReadyRead(10000);
-        firstLine_ = QString::fromUtf8(process_.readLine()).trimmed();
-    }
-    ~ServerProcess() {
-        resume();
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-    bool ready() const { return firstLine_ == "ready"; }
-    const QString& firstLine() const { return firstLine_; }
-
-    // The next poke the server reported, or an empty text after 5 s.
-    QString nextPoke() {
-        if (!process_.canReadLine())
-            process_.waitForReadyRead(5000);
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-
-    // A stopped server keeps its bus name but answers nothing, like a hung one.
-    void pause() { ::kill(pid_t(process_.processId()), SIGSTOP); }
-    void resume() { ::kill(pid_t(process_.processId()), SIGCONT); }
-
-private:
-    QProcess process_;
-    QString firstLine_;
-};
 
 // Links conv to service and topic and opens the link.
 bool linked(DdeClientConv& conv, const std::string& service, const std::string& topic = "command") {
     conv.setLink(service, topic);
     return conv.openLink();
-}
-
-QString pokeLine(const QByteArray& item, const QByteArray& data) {
-    return "poke command " + item.toHex() + " 1 " + data.toHex();
 }
 
 } // namespace
@@ -64,29 +28,29 @@ class DdeClientConvTest : public QObject {
 
 private slots:
     void pokeAcknowledgedWithTheTextAndAZero() {
-        ServerProcess server("vtAck", "command", "ack");
+        DdeServerProcess server("vtAck", "command", "ack");
         QVERIFY2(server.ready(), qPrintable(server.firstLine()));
         DdeClientConv conv;
         conv.setLink("vtAck", "command");
         QVERIFY(!conv.isOpen());
         QVERIFY(conv.openLink());
         QVERIFY(conv.pokeData(" ", "/play /tmp/~vellro.tmp 1000"));
-        QCOMPARE(server.nextPoke(), pokeLine(" ", QByteArray("/play /tmp/~vellro.tmp 1000", 28)));
+        QCOMPARE(server.nextPoke(), PokeLine(" ", QByteArray("/play /tmp/~vellro.tmp 1000", 28)));
 
         // Windows-1252 text goes out byte for byte; names are converted.
         QVERIFY(conv.pokeData(" ", "caf\xe9"));
-        QCOMPARE(server.nextPoke(), pokeLine(" ", QByteArray("caf\xe9\0", 5)));
+        QCOMPARE(server.nextPoke(), PokeLine(" ", QByteArray("caf\xe9\0", 5)));
 
         conv.closeLink();
         QVERIFY(!conv.isOpen());
         QVERIFY(!conv.pokeData(" ", "after close"));
         QVERIFY(conv.openLink());
         QVERIFY(conv.pokeData(" ", ""));
-        QCOMPARE(server.nextPoke(), pokeLine(" ", QByteArray(1, '\0')));
+        QCOMPARE(server.nextPoke(), PokeLine(" ", QByteArray(1, '\0')));
     }
 
     void namesCompareWithoutCase() {
-        ServerProcess server("vtCase", "command", "ack");
+        DdeServerProcess server("vtCase", "command", "ack");
         QVERIFY(server.ready());
         DdeClientConv conv;
         QVERIFY(linked(conv, "VTCASE", "COMMAND"));
@@ -94,7 +58,7 @@ private slots:
     }
 
     void pokeRefused() {
-        ServerProcess server("vtRefuse", "command", "refuse");
+        DdeServerProcess server("vtRefuse", "command", "refuse");
         QVERIFY(server.ready());
         DdeClientConv conv;
         QVERIFY(linked(conv, "vtRefuse"));
@@ -117,7 +81,7 @@ private slots:
     void noConversation() {
         QFETCH(QByteArray, service);
         QFETCH(QByteArray, topic);
-        ServerProcess server("vtServed", "command", "ack");
+        DdeServerProcess server("vtServed", "command", "ack");
         QVERIFY(server.ready());
         DdeClientConv conv;
         conv.setLink(service.toStdString(), topic.toStdString());
@@ -132,7 +96,7 @@ private slots:
     }
 
     void setLinkClosesAnOpenLink() {
-        ServerProcess server("vtRelink", "command", "ack");
+        DdeServerProcess server("vtRelink", "command", "ack");
         QVERIFY(server.ready());
         DdeClientConv conv;
         QVERIFY(linked(conv, "vtRelink"));
@@ -145,7 +109,7 @@ private slots:
 
     // A hung server: the poke fails after the 10 s time-out, and no later.
     void pokeTimesOut() {
-        ServerProcess server("vtHung", "command", "ack");
+        DdeServerProcess server("vtHung", "command", "ack");
         QVERIFY(server.ready());
         DdeClientConv conv;
         QCOMPARE(conv.timeout(), 10000);
@@ -172,7 +136,7 @@ private slots:
 
     // The server keeps conversations to the client that made them.
     void serverRefusesUnknownConversations() {
-        ServerProcess server("vtGuard", "command", "ack");
+        DdeServerProcess server("vtGuard", "command", "ack");
         QVERIFY(server.ready());
         DdeClientConv conv;
         QVERIFY(linked(conv, "vtGuard"));
@@ -192,9 +156,9 @@ private slots:
     }
 
     void secondServerForAServiceFails() {
-        ServerProcess first("vtTwice", "command", "ack");
+        DdeServerProcess first("vtTwice", "command", "ack");
         QVERIFY(first.ready());
-        ServerProcess second("VTtwice", "command", "ack");
+        DdeServerProcess second("VTtwice", "command", "ack");
         QVERIFY(second.firstLine().startsWith("failed"));
     }
 };

@@ -107,6 +107,18 @@ TEST(FitIrcLine, ReencodedWhereNoReaderSeesADifference) {
     EXPECT_EQ(FitIrcLine(std::string(600, '\x02'), 100), std::vector<std::string>{});
 }
 
+TEST(FitIrcLine, TrailingSpacesSurviveTheServer) {
+    // A coloured block at the end of a line is made of spaces, which servers
+    // strip from the end of a message; a closing reset keeps them.
+    EXPECT_EQ(FitIrcLine("\x03"
+                         "04,04ab  ",
+                         100),
+              std::vector<std::string>{"\x03"
+                                       "04,04ab  \x0f"});
+    EXPECT_EQ(FitIrcLine("   ", 3), (std::vector<std::string>{"  \x0f", " \x0f"}));
+    EXPECT_EQ(FitIrcLine(" a", 100), std::vector<std::string>{" a"});
+}
+
 TEST(FitIrcLine, NeverSplitsACharacter) {
     EXPECT_EQ(FitIrcLine("caf\xe9", 4), (std::vector<std::string>{"caf", "\xc3\xa9"}));
     EXPECT_EQ(FitIrcLine("\x80\x80\x80", 7),
@@ -214,13 +226,15 @@ TEST(FitIrcLine, RandomLinesLookTheSame) {
         const std::string original = Cp1252ToUtf8(line);
         for (const std::size_t budget : {std::size_t(16), std::size_t(40), std::size_t(474)}) {
             const auto texts = FitIrcLine(line, budget);
-            if (original.size() <= budget) {
-                ASSERT_EQ(texts, std::vector<std::string>{original});
+            const std::string guarded = original.ends_with(' ') ? original + "\x0f" : original;
+            if (guarded.size() <= budget) {
+                ASSERT_EQ(texts, std::vector<std::string>{guarded});
                 continue;
             }
             for (const std::string& text : texts) {
                 ASSERT_LE(text.size(), budget) << original;
                 ASSERT_FALSE(text.empty());
+                ASSERT_NE(text.back(), ' ') << original; // a server would strip it
                 // starts and ends on whole UTF-8 characters
                 ASSERT_NE(std::uint8_t(text.front()) & 0xC0, 0x80) << original;
                 ASSERT_EQ(ReadIrcText(text + "x").back().ch, U'x') << original;

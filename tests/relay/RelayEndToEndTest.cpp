@@ -130,17 +130,19 @@ private slots:
                                                           "\r\n" +
                                                               std::string("a\rb\0c\r\n", 7) +
                                                               "caf\xe9 \x80 \x93quoted\x94\r\n" +
-                                                              rainbow + "\r\nlast\r\n");
+                                                              rainbow +
+                                                              "\r\n\x03"
+                                                              "04,04stripe   \r\nlast\r\n");
         QVERIFY(poke(s.service, "/play " + path + " 400"));
         // Read whole before the answer: the editor may delete it at once.
         QVERIFY(std::remove(path.c_str()) == 0);
 
         QVERIFY(
-            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 7; }, 30000));
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 8; }, 30000));
         QVERIFY(s.relay->waitForOutput("finished", 5000));
         s.listener.waitFor([] { return false; }, 300); // nothing more comes
         const auto got = s.listener.messagesFrom(Nick);
-        QCOMPARE(got.size(), 7);
+        QCOMPARE(got.size(), 8);
         QCOMPARE(got[0].text, QByteArray("plain text"));
         QCOMPARE(got[1].text, QByteArray("\x03"
                                          "04,01red on black\x03 back"));
@@ -148,7 +150,10 @@ private slots:
         QCOMPARE(got[2].text, QByteArray("abc"));
         QCOMPARE(got[3].text,
                  QByteArray("caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cquoted\xe2\x80\x9d"));
-        QCOMPARE(got[6].text, QByteArray("last"));
+        // The red block at the end of the line keeps its spaces.
+        QCOMPARE(got[6].text, QByteArray("\x03"
+                                         "04,04stripe   \x0f"));
+        QCOMPARE(got[7].text, QByteArray("last"));
 
         // The long line arrives in two messages within the limit, whole in colour.
         for (const int part : {4, 5})
@@ -165,7 +170,7 @@ private slots:
         QVERIFY(got[3].at - got[2].at >= 400 - slack);
         QVERIFY(got[4].at - got[3].at >= 400 - slack);
         QVERIFY(got[6].at - got[5].at >= 400 - slack);
-        QVERIFY(s.relay->output().contains("playing line 7 of 7"));
+        QVERIFY(s.relay->output().contains("playing line 8 of 8"));
         QVERIFY(!s.relay->output().contains("connection lost"));
     }
 

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
                 defaultButton = box.standardButton(button);
             shown.push_back(
                 {box.windowTitle(), box.text(), box.icon(), box.standardButtons(), defaultButton});
+            if (whileShown)
+                whileShown(box);
             if (answer && (box.standardButtons() & *answer))
                 return *answer;
             return defaultButton;
@@ -41,6 +44,8 @@ public:
 
     std::vector<ShownBox> shown;
     std::optional<QMessageBox::StandardButton> answer;
+    // Called with each box while it is up, to look at the program meanwhile.
+    std::function<void(const QMessageBox&)> whileShown;
 };
 
 } // namespace vellaro::test

@@ -164,6 +164,24 @@ std::vector<IrcCell> DecodeIrcText(std::string_view line) {
     return cells;
 }
 
+namespace {
+
+// Servers strip the spaces at the end of a message, and with them a coloured
+// block at the end of a picture's line: a closing reset, which shows nothing,
+// keeps them.
+constexpr char TrailingSpaceGuard = '\x0f';
+
+bool endsInSpace(const std::string& text) {
+    return !text.empty() && text.back() == ' ';
+}
+
+void guardTrailingSpace(std::string& text) {
+    if (endsInSpace(text))
+        text += TrailingSpaceGuard;
+}
+
+} // namespace
+
 std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::size_t budget) {
     // ahead[i]: the colours of the first cell after i that shows its foreground.
     std::vector<Colors> ahead(cells.size());
@@ -181,8 +199,10 @@ std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::
         const std::string ch =
             Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(&cells[i].ch), 1));
         Step step = stepTo(shown, cells[i], ahead[i]);
-        if (!text.empty() && text.size() + step.codes.size() + ch.size() > budget) {
+        const std::size_t guard = cells[i].ch == ' ' ? 1 : 0;
+        if (!text.empty() && text.size() + step.codes.size() + ch.size() + guard > budget) {
             // The next text starts afresh and restates the style in force.
+            guardTrailingSpace(text);
             texts.push_back(std::move(text));
             text.clear();
             step = stepTo(IrcStyle{}, cells[i], ahead[i]);
@@ -191,13 +211,16 @@ std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::
         text += ch;
         shown = step.after;
     }
-    if (!text.empty())
+    if (!text.empty()) {
+        guardTrailingSpace(text);
         texts.push_back(std::move(text));
+    }
     return texts;
 }
 
 std::vector<std::string> FitIrcLine(std::string_view line, std::size_t budget) {
     std::string text = Cp1252ToUtf8(line);
+    guardTrailingSpace(text);
     if (text.size() <= budget)
         return {std::move(text)};
     return EncodeIrcCells(DecodeIrcText(line), budget);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "dde/DdeBusName.h"
+#include "dde/DdeContract.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QString>
+
+#include <csignal>
+
+namespace vellaro::test {
+
+// A dde_test_server in a process of its own, ended with the object.
+class DdeServerProcess {
+public:
+    DdeServerProcess(const QString& service, const QString& topic, const QString& mode)
+        : service_(service) {
+        process_.start(DDE_TEST_SERVER, {service, topic, mode});
+        process_.waitForReadyRead(10000);
+        firstLine_ = QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    ~DdeServerProcess() {
+        resume();
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    DdeServerProcess(const DdeServerProcess&) = delete;
+    DdeServerProcess& operator=(const DdeServerProcess&) = delete;
+
+    bool ready() const { return firstLine_ == "ready"; }
+    const QString& firstLine() const { return firstLine_; }
+
+    // The next poke the server reported, or an empty text after waitMs.
+    QString nextPoke(int waitMs = 5000) {
+        if (!process_.canReadLine())
+            process_.waitForReadyRead(waitMs);
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    // Whether the server still holds conversation number n of this process's
+    // bus connection, which every client in the process shares. Asks with a
+    // poke, which the server reports when it holds the conversation.
+    bool holdsConversation(uint n, const QString& topic = "command") {
+        const auto busName = DdeBusName(service_.toStdString());
+        if (!busName)
+            return false;
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QString::fromStdString(*busName), dde::ObjectPath, dde::Interface, dde::PokeMethod);
+        call.setArguments({QVariant::fromValue(n), topic, QString(" "),
+                           QVariant::fromValue(uint(dde::CfText)), QByteArray("?", 2)});
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+        return reply.errorName() != QLatin1String(dde::NoConversationError);
+    }
+
+    // A stopped server keeps its bus name but answers nothing, like a hung one.
+    void pause() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(process_.processId()), SIGCONT); }
+
+private:
+    QString service_;
+    QProcess process_;
+    QString firstLine_;
+};
+
+// The line a dde_test_server prints for a poke of data to item on "command".
+inline QString PokeLine(const QByteArray& item, const QByteArray& data) {
+    return "poke command " + item.toHex() + " 1 " + data.toHex();
+}
+
+} // namespace vellaro::test
