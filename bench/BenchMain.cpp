@@ -1,10 +1,10 @@
+#include "QuietProcessor.h"
 #include "Suites.h"
 #include "TableReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, all.data());
     if (benchmark::ReportUnrecognizedArguments(count, all.data()))
         return 2;
+    const int processor = vellaro::bench::StayOnQuietProcessor();
 
     vellaro::bench::RegisterReaderBenchmarks();
     vellaro::bench::RegisterWriterBenchmarks();
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
 #endif
 
     vellaro::bench::TableReporter reporter;
+    reporter.setProcessor(processor);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.allGoalsMet() ? 0 : 1;

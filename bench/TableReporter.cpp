@@ -150,7 +150,10 @@ void TableReporter::Finalize() {
     std::ostream& out = GetOutputStream();
     out << "Machine: " << std::thread::hardware_concurrency() << " processors (nproc), "
         << cpuModel() << "; load average " << loadAtStart_ << " at start, " << loadAverage()
-        << " at end.\n\n";
+        << " at end";
+    if (processor_ >= 0)
+        out << "; run on processor " << processor_;
+    out << ".\n\n";
     out << "| case | time | baseline | ratio | goal | met |\n";
     out << "|---|---|---|---|---|---|\n";
     for (const PairedCase& pair : PairedCases()) {

@@ -18,6 +18,10 @@ public:
     void ReportRuns(const std::vector<Run>& report) override;
     void Finalize() override;
 
+    // The processor the run was kept on, for the table's heading; -1 for
+    // none.
+    void setProcessor(int processor) { processor_ = processor; }
+
     // False when a row missed its goal or one of its benchmarks failed.
     bool allGoalsMet() const { return allMet_; }
 
@@ -35,6 +39,7 @@ private:
     std::map<std::string, Run> results_;
     std::map<std::string, std::string> errors_;
     std::string loadAtStart_;
+    int processor_ = -1;
     bool allMet_ = true;
 };
 

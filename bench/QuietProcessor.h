@@ -1,0 +1,16 @@
+#pragma once
+
+namespace vellaro::bench {
+
+// Keeps the whole run on one processor: the one idle the most over a short
+// look, passing over the first, which takes most of the interrupts. The
+// processors of a virtual machine share cores with others, so their speed
+// changes with what runs beside them, and branchy code (the reader) slows
+// down more than a plain loop (its baseline); a run that moves between them,
+// as it does after every pause of the process benchmarks, takes its medians
+// from a mix. The processes those benchmarks start run there too, while this
+// one waits for them. Returns the processor, or -1 when the run was left
+// where it was (already placed on one, for instance by taskset).
+int StayOnQuietProcessor();
+
+} // namespace vellaro::bench
