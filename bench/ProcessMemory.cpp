@@ -1,5 +1,7 @@
 #include "ProcessMemory.h"
 
+#include "QuietProcessor.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -45,6 +47,7 @@ pid_t start(const std::string& program, const std::string& argument, const std::
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
+    ReleaseProcessor();
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, STDIN_FILENO);
     ::dup2(out >= 0 ? out : null, STDOUT_FILENO);

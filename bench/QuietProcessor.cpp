@@ -33,12 +33,16 @@ std::vector<long long> idleTicks() {
     return idle;
 }
 
+cpu_set_t originalProcessors;
+bool pinned = false;
+
 } // namespace
 
 int StayOnQuietProcessor() {
     cpu_set_t allowed;
     if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) <= 1)
         return -1;
+    originalProcessors = allowed;
     const std::vector<long long> before = idleTicks();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::vector<long long> after = idleTicks();
@@ -58,7 +62,15 @@ int StayOnQuietProcessor() {
     cpu_set_t only;
     CPU_ZERO(&only);
     CPU_SET(best, &only);
-    return ::sched_setaffinity(0, sizeof only, &only) == 0 ? best : -1;
+    if (::sched_setaffinity(0, sizeof only, &only) != 0)
+        return -1;
+    pinned = true;
+    return best;
+}
+
+void ReleaseProcessor() {
+    if (pinned)
+        ::sched_setaffinity(0, sizeof originalProcessors, &originalProcessors);
 }
 
 } // namespace vellaro::bench

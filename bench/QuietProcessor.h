@@ -8,9 +8,13 @@ namespace vellaro::bench {
 // changes with what runs beside them, and branchy code (the reader) slows
 // down more than a plain loop (its baseline); a run that moves between them,
 // as it does after every pause of the process benchmarks, takes its medians
-// from a mix. The processes those benchmarks start run there too, while this
-// one waits for them. Returns the processor, or -1 when the run was left
-// where it was (already placed on one, for instance by taskset).
+// from a mix. Returns the processor, or -1 when the run was left where it was
+// (already placed on one, for instance by taskset).
 int StayOnQuietProcessor();
+
+// Gives the calling process back the processors it had before
+// StayOnQuietProcessor: for the programs the process benchmarks start, which
+// must run as they would anywhere.
+void ReleaseProcessor();
 
 } // namespace vellaro::bench
