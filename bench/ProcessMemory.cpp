@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <spawn.h>
+#include <string_view>
+#include <vector>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,28 +43,59 @@ std::optional<ProcessMemory> readStatus(pid_t pid) {
     return memory;
 }
 
-// Forks and runs program with argument in directory, its standard output to
-// out (or nowhere when out is negative). The child's process id, or -1.
+// The environment for the programs started: this one's, on the offscreen
+// platform and without any display.
+std::vector<std::string> childEnvironment() {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        const std::string_view name = variable.substr(0, variable.find('='));
+        if (name != "QT_QPA_PLATFORM" && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
+            variables.emplace_back(variable);
+    }
+    variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+    return variables;
+}
+
+// Runs program with argument in directory, its standard output to out (or
+// nowhere when out is negative). The child's process id, or -1. Spawned
+// rather than forked: forking this process, which holds the reader's large
+// inputs, would take tens of milliseconds to copy its page tables, would be
+// counted in the start-up times and would mark its memory copy-on-write.
 pid_t start(const std::string& program, const std::string& argument, const std::string& directory,
             int out) {
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    ReleaseProcessor();
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(out >= 0 ? out : null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    if (::chdir(directory.c_str()) != 0)
-        ::_exit(127);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    if (argument.empty())
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (out >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     else
-        ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+
+    std::vector<std::string> arguments{program};
+    if (!argument.empty())
+        arguments.push_back(argument);
+    std::vector<char*> argv;
+    for (std::string& text : arguments)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables = childEnvironment();
+    std::vector<char*> envp;
+    for (std::string& text : variables)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    // The program runs on every processor, as it would anywhere; this
+    // process goes back to its own while it waits.
+    ReleaseProcessor();
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    KeepProcessor();
+    ::posix_spawn_file_actions_destroy(&actions);
+    return pid;
 }
 
 bool stillRunning(pid_t pid) {

@@ -34,6 +34,7 @@ std::vector<long long> idleTicks() {
 }
 
 cpu_set_t originalProcessors;
+cpu_set_t chosenProcessor;
 bool pinned = false;
 
 } // namespace
@@ -64,6 +65,7 @@ int StayOnQuietProcessor() {
     CPU_SET(best, &only);
     if (::sched_setaffinity(0, sizeof only, &only) != 0)
         return -1;
+    chosenProcessor = only;
     pinned = true;
     return best;
 }
@@ -71,6 +73,11 @@ int StayOnQuietProcessor() {
 void ReleaseProcessor() {
     if (pinned)
         ::sched_setaffinity(0, sizeof originalProcessors, &originalProcessors);
+}
+
+void KeepProcessor() {
+    if (pinned)
+        ::sched_setaffinity(0, sizeof chosenProcessor, &chosenProcessor);
 }
 
 } // namespace vellaro::bench

@@ -12,9 +12,10 @@ namespace vellaro::bench {
 // (already placed on one, for instance by taskset).
 int StayOnQuietProcessor();
 
-// Gives the calling process back the processors it had before
-// StayOnQuietProcessor: for the programs the process benchmarks start, which
-// must run as they would anywhere.
+// Gives the process back the processors it had before StayOnQuietProcessor,
+// for the programs the process benchmarks start, which must run as they
+// would anywhere; KeepProcessor returns to the chosen one.
 void ReleaseProcessor();
+void KeepProcessor();
 
 } // namespace vellaro::bench
