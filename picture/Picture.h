@@ -25,8 +25,12 @@ constexpr bool InPicture(std::int32_t Col, std::int32_t Row) {
 }
 
 // Stores a cell of Picture; positions outside the picture are ignored.
-void SetCell(std::int32_t Col, std::int32_t Row, std::uint8_t Fore, std::uint8_t Back,
-             std::uint8_t Ch);
+// Inline, as the reader calls it for every byte it places.
+inline void SetCell(std::int32_t Col, std::int32_t Row, std::uint8_t Fore, std::uint8_t Back,
+                    std::uint8_t Ch) {
+    if (InPicture(Col, Row))
+        Picture[Col][Row] = TCharCell{Fore, Back, Ch};
+}
 
 // Every cell of Picture becomes a black-on-white space. UndoPicture and
 // SelectionRect are left alone.

@@ -20,7 +20,8 @@ QFont CellFont();
 // its character, a Windows-1252 byte, in Palette[Fore] from the top-left
 // corner. With grid on, the rightmost pixel column and the bottom pixel row
 // are left as they were, which draws a lattice between cells. The painter's
-// font is used as it is.
+// font is used as it is. Keeps the cells it drew for reuse, so call it from
+// the GUI thread only.
 void DrawPictureCell(QPainter& painter, const QRect& cellRect, const TCharCell& cell, bool grid);
 
 // The cells of picture inside area (clipped to the picture) drawn without the

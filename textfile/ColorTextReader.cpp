@@ -12,7 +12,8 @@ namespace vellaro {
 
 namespace {
 
-// Reads a file in large blocks; a read error raises IoError.
+// Reads a file in large blocks, one chunk for the decoder each; a read error
+// raises IoError.
 class FileSource {
 public:
     explicit FileSource(const std::string& fileName) {
@@ -31,17 +32,9 @@ public:
     FileSource& operator=(const FileSource&) = delete;
     ~FileSource() { ::close(fd_); }
 
-    int next() {
-        if (pos_ == len_ && !refill())
-            return -1;
-        return buffer_[pos_++];
-    }
-    bool atEnd() { return pos_ == len_ && !refill(); }
-
-private:
-    bool refill() {
+    std::span<const std::uint8_t> nextChunk() {
         if (ended_)
-            return false;
+            return {};
         ssize_t got;
         do {
             got = ::read(fd_, buffer_, sizeof buffer_);
@@ -52,17 +45,14 @@ private:
             throw IoError::fromErrno(errno);
         if (got == 0) {
             ended_ = true;
-            return false;
+            return {};
         }
-        pos_ = 0;
-        len_ = static_cast<std::size_t>(got);
-        return true;
+        return {buffer_, static_cast<std::size_t>(got)};
     }
 
+private:
     int fd_ = -1;
     std::uint8_t buffer_[64 * 1024];
-    std::size_t pos_ = 0;
-    std::size_t len_ = 0;
     bool ended_ = false;
 };
 
@@ -84,14 +74,14 @@ bool IsAnsiFileName(std::string_view FileName) {
 void ReadPictureText(const std::string& FileName) {
     FileSource in(FileName);
     ClearPicture();
-    DecodeColorText(in, IsAnsiFileName(FileName), PlaceInPicture);
+    DecodeColorText(in, IsAnsiFileName(FileName), PictureCellPlacer{});
     finishLoad();
 }
 
 void ReadPictureBytes(std::span<const std::uint8_t> bytes, bool ansi) {
     ByteSpanSource in(bytes);
     ClearPicture();
-    DecodeColorText(in, ansi, PlaceInPicture);
+    DecodeColorText(in, ansi, PictureCellPlacer{});
     finishLoad();
 }
 

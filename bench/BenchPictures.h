@@ -1,0 +1,13 @@
+#pragma once
+
+#include "picture/Picture.h"
+
+namespace vellaro::bench {
+
+// Fills picture with a character in every cell and both colours changing
+// from every cell to the next: the most a writer or a painter can meet.
+void FillDenseColours(TCellPicture& picture);
+
+inline constexpr TCellRect WholePicture{0, 0, PictureCols - 1, PictureRows - 1};
+
+} // namespace vellaro::bench

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vellaro::bench {
+
+// Measures of processes the benchmarks start, on Qt's offscreen platform,
+// with the display variables removed and their error output thrown away.
+
+// A process's memory as the kernel counts it.
+struct ProcessMemory {
+    std::int64_t residentBytes = 0; // VmRSS
+    std::int64_t peakBytes = 0;     // VmHWM, the most it was ever resident
+};
+
+// Starts program in directory on Qt's offscreen platform, with its output
+// thrown away; waits until its resident memory has stayed the same for a
+// while (it has started up, shown its window and gone idle), reads its
+// memory and kills it. Nothing when it could not be started or ended early.
+std::optional<ProcessMemory> MeasureIdleProcess(const std::string& program,
+                                                const std::string& directory);
+
+// Starts program with argument (none when empty) in directory on the
+// offscreen platform and waits until it writes a line to standard output;
+// the seconds that took, from just before the start. Nothing when it ended or
+// took more than twenty seconds first.
+std::optional<double> TimeUntilFirstLine(const std::string& program, const std::string& argument,
+                                         const std::string& directory);
+
+} // namespace vellaro::bench

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace vellaro::bench {
+
+// Each registers its paired cases; main calls them before running.
+void RegisterReaderBenchmarks();
+void RegisterWriterBenchmarks();
+void RegisterBoundsBenchmarks();
+void RegisterRelayBenchmarks();
+
+// The Qt ones, which need the QApplication that main makes.
+void RegisterPainterBenchmarks();
+void RegisterWindowBenchmarks();
+void RegisterMemoryBenchmarks();
+void RegisterStartupBenchmarks();
+
+} // namespace vellaro::bench

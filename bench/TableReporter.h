@@ -1,0 +1,46 @@
+#pragma once
+
+#include "PairedCase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace vellaro::bench {
+
+// Collects the median of every benchmark and, when the suite is done, prints
+// one row per paired case: its median, its baseline's median, their ratio and
+// the goal. Progress goes to the error stream, the table to the output stream.
+class TableReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& context) override;
+    void ReportRuns(const std::vector<Run>& report) override;
+    void Finalize() override;
+
+    // The processor the run was kept on, for the table's heading; -1 for
+    // none.
+    void setProcessor(int processor) { processor_ = processor; }
+
+    // False when a row missed its goal or one of its benchmarks failed.
+    bool allGoalsMet() const { return allMet_; }
+
+private:
+    struct Figure {
+        double value = 0; // seconds per iteration, or bytes
+        bool valid = false;
+        std::string error;
+    };
+
+    // The figure a row takes from one of its benchmarks.
+    Figure figureOf(const PairedCase& pair, const std::string& benchmarkName) const;
+
+    // Per benchmark: its median, or its only repetition, or why it failed.
+    std::map<std::string, Run> results_;
+    std::map<std::string, std::string> errors_;
+    std::string loadAtStart_;
+    int processor_ = -1;
+    bool allMet_ = true;
+};
+
+} // namespace vellaro::bench
