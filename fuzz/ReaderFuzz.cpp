@@ -1,7 +1,8 @@
 // The colour text reader on arbitrary bytes. The first byte picks the mode.
 // Checks that positions only ever move forward (never wrap), that every cell
-// placed is printable and in palette range, and that the picture read, written
-// whole and read back, gives the same cells.
+// placed is printable and in palette range, that the reader's fast paths give
+// the cells of its rules written out plainly, and that the picture read,
+// written whole and read back, gives the same cells.
 
 #include "FuzzCheck.h"
 
@@ -9,6 +10,8 @@
 #include "textfile/ColorTextDecoder.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
+
+#include "ReferenceReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 
     const TCellPicture read = Picture;
+    FUZZ_CHECK(read == test::ReferenceRead(std::string(text.begin(), text.end()), ansi));
+    ReadPictureBytes(text, ansi);
+    FUZZ_CHECK(Picture == read);
+
     const std::string written = EncodePictureText(read, {0, 0, PictureCols - 1, PictureRows - 1});
     ReadPictureBytes({reinterpret_cast<const std::uint8_t*>(written.data()), written.size()}, false);
     FUZZ_CHECK(Picture == read);
