@@ -89,6 +89,11 @@ QFont CellFont() {
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPixelSize(13);
+    // Set, not left to inherit: the window's own font is bold.
+    font.setBold(false);
+    // Crisp, one-colour glyphs, as a bitmap font draws them: a cell's
+    // character is in its foreground colour only, never blended.
+    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 

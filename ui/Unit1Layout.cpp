@@ -44,6 +44,7 @@ void TfrmPrincipal::createControls() {
     titleFont.setStyleHint(QFont::SansSerif);
     titleFont.setPixelSize(19);
     titleFont.setItalic(true);
+    titleFont.setBold(false); // italic only, though the window's font is bold
     pnTitulo->setFont(titleFont);
 
     pbExit = PlaceText<QPushButton>(this, "pbExit", "Exit", 516, 424, 97, 29);
