@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include <algorithm>
+
 #include "picture/Picture.h"
 #include "platform/CellGrid.h"
 #include "platform/CellPainter.h"
@@ -15,13 +17,15 @@ namespace {
 
 void fitTextIn(QWidget& control, const QString& text, int room) {
     QFont font = control.font();
-    if (QFontMetrics(font).horizontalAdvance(text) <= room)
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advance <= room)
         return;
-    for (int stretch = 95; stretch >= 75; stretch -= 5) {
-        font.setStretch(stretch);
-        if (QFontMetrics(font).horizontalAdvance(text) <= room)
-            break;
-    }
+    // Every stretch tried loads a font of its own: aim at once, then at most
+    // one step narrower.
+    constexpr int narrowest = 75;
+    font.setStretch(std::max(narrowest, 100 * room / advance));
+    if (QFontMetrics(font).horizontalAdvance(text) > room && font.stretch() > narrowest)
+        font.setStretch(std::max(narrowest, font.stretch() - 5));
     control.setFont(font);
 }
 
