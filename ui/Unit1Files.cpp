@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
+#include "ui/Hourglass.h"
 #include "ui/WriteArea.h"
 
 #include <QFile>
@@ -22,19 +23,6 @@ namespace {
 
 // How much of the name field survives the file list's refill after a save.
 constexpr int KeptNameLength = 100;
-
-// The hourglass over a control for as long as it lasts: also an error that
-// abandons the command takes it off again.
-class Hourglass {
-public:
-    explicit Hourglass(QWidget& control) : control_(control) { control_.setCursor(Qt::WaitCursor); }
-    ~Hourglass() { control_.unsetCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    QWidget& control_;
-};
 
 // The first count characters of text, never half of a surrogate pair.
 QString firstCharacters(const QString& text, int count) {

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "settings/Settings.h"
 #include "textfile/ColorTextWriter.h"
+#include "ui/Hourglass.h"
 #include "ui/WriteArea.h"
 
 #include <QLineEdit>
@@ -24,21 +25,18 @@ std::string AnsiText(const QString& text) {
     return bytes;
 }
 
-// Closes the link and takes the hourglass off the button when Play ends,
-// whichever way it ends: also when the writer raises an error part-way, so
-// that no conversation stays open behind the error box.
-class PlayEnding {
+// Closes the link when Play ends, whichever way it ends: also when the writer
+// raises an error part-way, so that no conversation stays open behind the
+// error box.
+class LinkClosing {
 public:
-    explicit PlayEnding(TfrmPrincipal& form) : form_(form) {}
-    PlayEnding(const PlayEnding&) = delete;
-    PlayEnding& operator=(const PlayEnding&) = delete;
-    ~PlayEnding() {
-        form_.DdeClientConv1.closeLink();
-        form_.pbPlay->unsetCursor();
-    }
+    explicit LinkClosing(DdeClientConv& link) : link_(link) {}
+    LinkClosing(const LinkClosing&) = delete;
+    LinkClosing& operator=(const LinkClosing&) = delete;
+    ~LinkClosing() { link_.closeLink(); }
 
 private:
-    TfrmPrincipal& form_;
+    DdeClientConv& link_;
 };
 
 } // namespace
@@ -52,8 +50,9 @@ void TfrmPrincipal::pbPlayClick() {
     if (!ChooseWriteArea())
         return;
 
-    pbPlay->setCursor(Qt::WaitCursor);
-    const PlayEnding ending(*this);
+    // Destroyed in reverse: the link closes before the hourglass goes.
+    const Hourglass hourglass(*pbPlay);
+    const LinkClosing closing(DdeClientConv1);
     DdeClientConv1.setLink(DDEServ, "command");
     if (!DdeClientConv1.openLink()) {
         ShowErrorMessage("DDE link to mIRC service not opened.");
