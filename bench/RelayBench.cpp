@@ -22,7 +22,7 @@ constexpr std::string_view Channel = "#ircart";
 std::vector<std::string> relayLines(const std::string& file, std::size_t budget) {
     std::vector<std::string> out;
     for (const std::string& line : SplitPlayLines(file))
-        for (const std::string& text : FitIrcLine(line, budget))
+        for (const std::string& text : FitIrcLine(line, budget, ColourForm::Explicit))
             out.push_back(PrivmsgLine(Channel, text));
     return out;
 }

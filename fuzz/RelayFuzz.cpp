@@ -1,24 +1,34 @@
-// The relay's command parser and line splitter on arbitrary bytes. Three
-// header bytes pick the pacing, the length of the relay's address and of the
-// channel's name; the rest is both a poked command and a play file.
+// The relay's command parser and line splitter on arbitrary bytes. Four
+// header bytes pick the pacing, the length of the relay's address, of the
+// channel's name, and how the texts state their colours and whether they go
+// through a client; the rest is both a poked command and a play file.
 //
 // A poke is refused with a reason, or gives a path and a delay that the
 // editor's own form of the command gives back. Every line played goes as
 // PRIVMSGs of at most 512 bytes, also as the server relays them with our
-// address before them, holding no CR, LF or NUL; and the pieces of a split
-// line, each read from the default style as IRC clients read them, show the
-// line's cells as the line itself shows them.
+// address before them (through a client, with the longest address assumed),
+// holding no CR, LF or NUL; and the pieces of a split line, each read from
+// the default style as IRC clients read them, show the line's cells as the
+// line itself shows them. In explicit colours every character of every piece
+// has its colours stated, and a reader whose own colours are white on black
+// sees the line as the editor shows it. What the clients are handed keeps a
+// text a text: no WeeChat line can start a command, and every request to
+// irssi's script is one line.
 
 #include "FuzzCheck.h"
 
+#include "HexchatRemote.h"
 #include "IrcFormatting.h"
 #include "IrcMessage.h"
 #include "IrcReader.h"
+#include "IrssiScript.h"
 #include "PlayCommand.h"
 #include "PlayFile.h"
 #include "PlayScheduler.h"
+#include "WeechatFifo.h"
 #include "platform/Cp1252.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -118,26 +128,73 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
+// The line as the editor shows it: its colour numbers by their low four
+// bits, black on white where it gives none.
+std::vector<test::ShownChar> editorLook(std::vector<test::ShownChar> shown) {
+    for (test::ShownChar& c : shown) {
+        c.fore = c.fore < 0 ? 1 : c.fore & 15;
+        c.back = c.back < 0 ? 0 : c.back & 15;
+    }
+    return shown;
+}
+
+// What a reader whose own colours are white on black sees.
+std::vector<test::ShownChar> onDarkTheme(std::vector<test::ShownChar> shown) {
+    for (test::ShownChar& c : shown) {
+        c.fore = c.fore < 0 ? 0 : c.fore;
+        c.back = c.back < 0 ? 1 : c.back;
+    }
+    return shown;
+}
+
+bool statesColours(const std::vector<test::ShownChar>& shown) {
+    for (const test::ShownChar& c : shown)
+        if (c.fore < 0 || c.back < 0 || c.fore > 15 || c.back > 15)
+            return false;
+    return true;
+}
+
+// Each client is handed a text so that it cannot take any of it for a command.
+void checkClientForms(const std::string& text) {
+    const std::string weechat = WeechatSayLine("irc.net.#c", text);
+    FUZZ_CHECK(weechat.starts_with("irc.net.#c *") && weechat.back() == '\n');
+    const char first = weechat[std::string_view("irc.net.#c *").size()];
+    FUZZ_CHECK(first == '\x0f' || !std::ispunct(static_cast<unsigned char>(first)));
+    FUZZ_CHECK(weechat.find('\n') == weechat.size() - 1);
+    const std::string irssi = IrssiSayRequest("", "#c", text);
+    FUZZ_CHECK(irssi == "say * #c " + text + "\n");
+    FUZZ_CHECK(HexchatSayCommand(text) == "say " + text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3)
+    if (size < 4)
         return 0;
     const bool throttle = data[0] & 1;
-    const std::string source = "n!u@" + std::string(std::size_t(data[1]) * 2, 'h');
+    const bool explicitColours = data[3] & 1;
+    // Through a client the relay sees no address: it assumes the longest,
+    // or a --prefix-length.
+    const bool client = data[3] & 2;
+    const std::size_t assumed = LongestIrcSourceBytes + (data[3] >> 2) * 3;
+    const std::string source =
+        client ? std::string(assumed, 'a') : "n!u@" + std::string(std::size_t(data[1]) * 2, 'h');
     const std::string channel = "#" + std::string(std::size_t(data[2]) + 1, 'c');
-    const std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);
+    const ColourForm form = explicitColours ? ColourForm::Explicit : ColourForm::Theme;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 4), size - 4);
 
     checkPoke(bytes);
 
     const std::vector<std::string> lines = SplitPlayLines(bytes);
     checkLines(bytes, lines);
-    const std::size_t budget = PrivmsgTextBudget(source, channel);
+    const std::size_t budget =
+        client ? PrivmsgTextBudgetFor(assumed, channel) : PrivmsgTextBudget(source, channel);
     if (budget < MinIrcTextBudget)
         return 0; // the relay refuses to play there
 
-    PlayScheduler scheduler(throttle ? std::optional<FloodLimits>(FloodLimits{}) : std::nullopt);
-    scheduler.setTarget(channel, budget);
+    PlayScheduler scheduler(throttle && !client ? std::optional<FloodLimits>(FloodLimits{})
+                                                : std::nullopt);
+    scheduler.setTarget(channel, budget, form);
     const Millis delay(data[0] >> 1);
     scheduler.add(Play{"p", lines, delay});
 
@@ -172,6 +229,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(IsSafeIrcText(event.text) && !event.text.empty());
             FUZZ_CHECK(isUtf8(event.text));
             FUZZ_CHECK(event.continued == (pieces.count(event.line) > 0));
+            if (explicitColours) {
+                // Starts by stating both colours, and never says "the reader's own".
+                FUZZ_CHECK(event.text.size() >= 6 && event.text[0] == '\x03' &&
+                           event.text[3] == ',');
+                FUZZ_CHECK(statesColours(test::ReadIrcText(event.text)));
+            }
+            if (client)
+                checkClientForms(event.text);
             pieces[event.line].push_back(event.text);
         }
         if (!finished) {
@@ -190,7 +255,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto found = pieces.find(number);
         const auto shown = found == pieces.end() ? std::vector<test::ShownChar>{}
                                                  : test::ReadIrcTexts(found->second);
-        FUZZ_CHECK(test::LookDifference(original, shown).empty());
+        if (explicitColours)
+            FUZZ_CHECK(test::LookDifference(editorLook(original), onDarkTheme(shown)).empty());
+        else
+            FUZZ_CHECK(test::LookDifference(original, shown).empty());
     }
     return 0;
 }

@@ -17,6 +17,13 @@ public:
 
     int get() const { return fd_; }
 
+    // Closes the descriptor held, if any, and holds fd instead.
+    void reset(int fd = -1) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
 private:
     int fd_;
 };

@@ -73,16 +73,16 @@ TEST(DecodeIrcText, CodesAsClientsReadThem) {
 }
 
 TEST(FitIrcLine, ALineThatFitsGoesAsItIs) {
-    EXPECT_EQ(FitIrcLine("caf\xe9", 5), std::vector<std::string>{"caf\xc3\xa9"});
+    EXPECT_EQ(FitIrcLine("caf\xe9", 5, ColourForm::Theme), std::vector<std::string>{"caf\xc3\xa9"});
     // Codes the relay would not write stay as the author wrote them.
     EXPECT_EQ(FitIrcLine("\x03"
                          "4,1a\x03"
                          "4,1b",
-                         100),
+                         100, ColourForm::Theme),
               std::vector<std::string>{"\x03"
                                        "4,1a\x03"
                                        "4,1b"});
-    EXPECT_EQ(FitIrcLine("", 10), std::vector<std::string>{""});
+    EXPECT_EQ(FitIrcLine("", 10, ColourForm::Theme), std::vector<std::string>{""});
 }
 
 TEST(FitIrcLine, ReencodedWhereNoReaderSeesADifference) {
@@ -91,7 +91,7 @@ TEST(FitIrcLine, ReencodedWhereNoReaderSeesADifference) {
                          "04a\x03"
                          "12 \x03"
                          "04b",
-                         10),
+                         10, ColourForm::Theme),
               std::vector<std::string>{"\x03"
                                        "04a b"});
     // A code written for a space already carries the next character's foreground.
@@ -99,12 +99,13 @@ TEST(FitIrcLine, ReencodedWhereNoReaderSeesADifference) {
                          "00,01 \x03"
                          "04x\x03"
                          "00 y",
-                         14),
+                         14, ColourForm::Theme),
               std::vector<std::string>{"\x03"
                                        "04,01 x \x03"
                                        "00y"});
     // Codes alone show nothing.
-    EXPECT_EQ(FitIrcLine(std::string(600, '\x02'), 100), std::vector<std::string>{});
+    EXPECT_EQ(FitIrcLine(std::string(600, '\x02'), 100, ColourForm::Theme),
+              std::vector<std::string>{});
 }
 
 TEST(FitIrcLine, TrailingSpacesSurviveTheServer) {
@@ -112,16 +113,18 @@ TEST(FitIrcLine, TrailingSpacesSurviveTheServer) {
     // strip from the end of a message; a closing reset keeps them.
     EXPECT_EQ(FitIrcLine("\x03"
                          "04,04ab  ",
-                         100),
+                         100, ColourForm::Theme),
               std::vector<std::string>{"\x03"
                                        "04,04ab  \x0f"});
-    EXPECT_EQ(FitIrcLine("   ", 3), (std::vector<std::string>{"  \x0f", " \x0f"}));
-    EXPECT_EQ(FitIrcLine(" a", 100), std::vector<std::string>{" a"});
+    EXPECT_EQ(FitIrcLine("   ", 3, ColourForm::Theme),
+              (std::vector<std::string>{"  \x0f", " \x0f"}));
+    EXPECT_EQ(FitIrcLine(" a", 100, ColourForm::Theme), std::vector<std::string>{" a"});
 }
 
 TEST(FitIrcLine, NeverSplitsACharacter) {
-    EXPECT_EQ(FitIrcLine("caf\xe9", 4), (std::vector<std::string>{"caf", "\xc3\xa9"}));
-    EXPECT_EQ(FitIrcLine("\x80\x80\x80", 7),
+    EXPECT_EQ(FitIrcLine("caf\xe9", 4, ColourForm::Theme),
+              (std::vector<std::string>{"caf", "\xc3\xa9"}));
+    EXPECT_EQ(FitIrcLine("\x80\x80\x80", 7, ColourForm::Theme),
               (std::vector<std::string>{"\xe2\x82\xac\xe2\x82\xac", "\xe2\x82\xac"}));
 }
 
@@ -144,7 +147,7 @@ std::string rainbowLine() {
 TEST(FitIrcLine, ALongLineSplitsAtACellAndRestatesItsColours) {
     const std::string line = rainbowLine();
     ASSERT_EQ(line.size(), 560u);
-    const auto texts = FitIrcLine(line, 474);
+    const auto texts = FitIrcLine(line, 474, ColourForm::Theme);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].size(), 469u); // 67 whole cells
     EXPECT_EQ(texts[1], line.substr(469));
@@ -154,12 +157,87 @@ TEST(FitIrcLine, ALongLineSplitsAtACellAndRestatesItsColours) {
     const std::string run = "\x03"
                             "04,01\x02" +
                             std::string(100, 'x');
-    const auto parts = FitIrcLine(run, 50);
+    const auto parts = FitIrcLine(run, 50, ColourForm::Theme);
     ASSERT_EQ(parts.size(), 3u);
     for (const std::string& part : parts)
         EXPECT_EQ(part.substr(0, 7), "\x03"
                                      "04,01\x02");
     EXPECT_EQ(LookDifference(ReadIrcText(run), ReadIrcTexts(parts)), "");
+}
+
+TEST(FitIrcLine, ExplicitColoursAsTheEditorShowsThem) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        // black on white, the editor's own default, said as such
+        {"abc",
+         {"\x03"
+          "01,00abc"}},
+        {"\x03"
+         "04red\x03 back",
+         {"\x03"
+          "04,00red \x03"
+          "01back"}},
+        {"\x03"
+         "00,01white\x03"
+         "04red",
+         {"\x03"
+          "00,01white\x03"
+          "04red"}},
+        // numbers as the editor reads them, by their low four bits
+        {"\x03"
+         "20x\x03"
+         "99,17y",
+         {"\x03"
+          "04,00x\x03"
+          "03,01y"}},
+        // a reset, and the end of a line's spaces kept
+        {"\x03"
+         "04,04  \x0f"
+         "a  ",
+         {"\x03"
+          "01,04  \x03"
+          "01,00a  \x0f"}},
+        {"\x02\x02", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitIrcLine(c.line, 400, ColourForm::Explicit), c.texts) << c.line;
+}
+
+// What a reader with its own colours white on black sees of texts.
+std::vector<ShownChar> onDarkTheme(const std::vector<std::string>& texts) {
+    auto shown = ReadIrcTexts(texts);
+    for (ShownChar& c : shown) {
+        c.fore = c.fore < 0 ? 0 : c.fore;
+        c.back = c.back < 0 ? 1 : c.back;
+    }
+    return shown;
+}
+
+TEST(FitIrcLine, OnlyTheExplicitFormLooksTheSameOnADarkTheme) {
+    const std::string line = "\x03"
+                             "04,01red on black\x03 black on white";
+    auto editor = ReadIrcText(line);
+    for (ShownChar& c : editor) {
+        c.fore = c.fore < 0 ? 1 : c.fore;
+        c.back = c.back < 0 ? 0 : c.back;
+    }
+    EXPECT_EQ(LookDifference(editor, onDarkTheme(FitIrcLine(line, 400, ColourForm::Explicit))), "");
+    EXPECT_NE(LookDifference(editor, onDarkTheme(FitIrcLine(line, 400, ColourForm::Theme))), "");
+
+    // Split, each part states both colours again.
+    const auto parts = FitIrcLine(std::string(100, 'x'), 40, ColourForm::Explicit);
+    ASSERT_EQ(parts.size(), 3u);
+    for (const std::string& part : parts)
+        EXPECT_EQ(part.substr(0, 6), "\x03"
+                                     "01,00");
+    EXPECT_EQ(LookDifference(ReadIrcTexts({"\x03"
+                                           "01,00" +
+                                           std::string(100, 'x')}),
+                             ReadIrcTexts(parts)),
+              "");
 }
 
 TEST(EncodeIrcCells, KeepsCharactersOutOfCodes) {
@@ -225,7 +303,7 @@ TEST(FitIrcLine, RandomLinesLookTheSame) {
             line += pieces[random() % std::size(pieces)];
         const std::string original = Cp1252ToUtf8(line);
         for (const std::size_t budget : {std::size_t(16), std::size_t(40), std::size_t(474)}) {
-            const auto texts = FitIrcLine(line, budget);
+            const auto texts = FitIrcLine(line, budget, ColourForm::Theme);
             const std::string guarded = original.ends_with(' ') ? original + "\x0f" : original;
             if (guarded.size() <= budget) {
                 ASSERT_EQ(texts, std::vector<std::string>{guarded});

@@ -51,6 +51,13 @@ TEST(PrivmsgTextBudget, TheRelayedLineFitsTheLimit) {
     EXPECT_EQ(relayed.size(), IrcLineLimit);
     EXPECT_EQ(PrivmsgLine(channel, "hi"), "PRIVMSG #art :hi\r\n");
     EXPECT_EQ(PrivmsgTextBudget(std::string(600, 'a'), channel), 0u);
+
+    // Through a client, the longest address that networks give: 105 bytes.
+    EXPECT_EQ(LongestIrcSourceBytes, 105u);
+    const std::size_t assumed = PrivmsgTextBudgetFor(LongestIrcSourceBytes, channel);
+    EXPECT_EQ((":" + std::string(105, 'a') + " " + PrivmsgLine(channel, std::string(assumed, 'x')))
+                  .size(),
+              IrcLineLimit);
 }
 
 TEST(IsSafeIrcText, NoLineBreaksOrNul) {

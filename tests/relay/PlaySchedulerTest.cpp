@@ -45,7 +45,7 @@ Play play(std::vector<std::string> lines, Millis delay, std::string path = "/p")
 
 TEST(PlayScheduler, DelayIsTheGapBetweenLinesAndAnEmptyLineAPause) {
     PlayScheduler scheduler(std::nullopt);
-    scheduler.setTarget("#art", 400);
+    scheduler.setTarget("#art", 400, ColourForm::Theme);
     scheduler.add(play({"a", "b", "", "c"}, 300ms));
     const auto sent = run(scheduler);
     ASSERT_EQ(sent.size(), 5u);
@@ -59,7 +59,7 @@ TEST(PlayScheduler, DelayIsTheGapBetweenLinesAndAnEmptyLineAPause) {
 
 TEST(PlayScheduler, PlaysQueueInOrder) {
     PlayScheduler scheduler(std::nullopt);
-    scheduler.setTarget("#art", 400);
+    scheduler.setTarget("#art", 400, ColourForm::Theme);
     scheduler.add(play({"1a", "1b"}, 100ms, "/one"));
     scheduler.add(play({"2a"}, 500ms, "/two"));
     scheduler.add(play({}, 0ms, "/empty"));
@@ -77,7 +77,7 @@ TEST(PlayScheduler, PlaysQueueInOrder) {
 
 TEST(PlayScheduler, ASplitLineGoesAtOnce) {
     PlayScheduler scheduler(std::nullopt);
-    scheduler.setTarget("#art", 20);
+    scheduler.setTarget("#art", 20, ColourForm::Theme);
     scheduler.add(play({std::string(50, 'x'), "y"}, 1000ms));
     const auto sent = run(scheduler);
     ASSERT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 0ms, 0ms, 1000ms}));
@@ -89,7 +89,7 @@ TEST(PlayScheduler, ASplitLineGoesAtOnce) {
 
 TEST(PlayScheduler, FloodLimitsPaceAZeroDelay) {
     PlayScheduler scheduler(FloodLimits{});
-    scheduler.setTarget("#art", 400);
+    scheduler.setTarget("#art", 400, ColourForm::Theme);
     scheduler.add(play(std::vector<std::string>(9, "short"), 0ms));
     // A burst of five lines, then one a second.
     EXPECT_EQ(textTimes(run(scheduler, 10000ms)),
@@ -99,7 +99,7 @@ TEST(PlayScheduler, FloodLimitsPaceAZeroDelay) {
 
 TEST(PlayScheduler, FloodLimitsCountBytes) {
     PlayScheduler scheduler(FloodLimits{});
-    scheduler.setTarget("#art", 490);
+    scheduler.setTarget("#art", 490, ColourForm::Theme);
     // Each line is 500 bytes on the wire: four fill the 2048-byte burst.
     const std::string text(500 - PrivmsgLine("#art", "").size(), 'x');
     scheduler.add(play(std::vector<std::string>(6, text), 0ms));
@@ -113,14 +113,14 @@ TEST(PlayScheduler, FloodLimitsCountBytes) {
 
 TEST(PlayScheduler, OtherLinesCountAndNoLimitsMeansDelayAlone) {
     PlayScheduler paced(FloodLimits{});
-    paced.setTarget("#art", 400);
+    paced.setTarget("#art", 400, ColourForm::Theme);
     for (int i = 0; i < 5; ++i)
         paced.countOther(20, 5000ms); // registering
     paced.add(play({"a", "b"}, 0ms));
     EXPECT_EQ(textTimes(run(paced, 5000ms)), (std::vector<Millis>{6000ms, 7000ms}));
 
     PlayScheduler unpaced(std::nullopt);
-    unpaced.setTarget("#art", 400);
+    unpaced.setTarget("#art", 400, ColourForm::Theme);
     unpaced.add(play(std::vector<std::string>(20, "a"), 0ms));
     const auto times = textTimes(run(unpaced, 5000ms));
     EXPECT_EQ(times, std::vector<Millis>(20, 5000ms));
@@ -128,7 +128,7 @@ TEST(PlayScheduler, OtherLinesCountAndNoLimitsMeansDelayAlone) {
 
 TEST(PlayScheduler, ClearDropsThePlayUnderWay) {
     PlayScheduler scheduler(std::nullopt);
-    scheduler.setTarget("#art", 400);
+    scheduler.setTarget("#art", 400, ColourForm::Theme);
     scheduler.add(play({"a", "b", "c"}, 1000ms));
     scheduler.add(play({"d"}, 1000ms));
     EXPECT_EQ(scheduler.poll(0ms).events.size(), 1u);

@@ -106,15 +106,15 @@ private slots:
         QVERIFY(setUp(s));
         const std::string rainbow = rainbowLine();
         QCOMPARE(rainbow.size(), std::size_t(560));
-        const std::string path = writeFile("~vellro.tmp", "plain text\r\n"
-                                                          "\x03"
-                                                          "04,01red on black\x03 back\r\n"
-                                                          "\r\n" +
-                                                              std::string("a\rb\0c\r\n", 7) +
-                                                              "caf\xe9 \x80 \x93quoted\x94\r\n" +
-                                                              rainbow +
-                                                              "\r\n\x03"
-                                                              "04,04stripe   \r\nlast\r\n");
+        const std::string path =
+            writeFile("~vellro.tmp", "plain text\r\n"
+                                     "\x03"
+                                     "04,01red on black\x03 back\r\n"
+                                     "\r\n" +
+                                         std::string("a\rb\0c\r\n", 7) +
+                                         "caf\xe9 \x80 \x93quoted\x94\r\n" + rainbow +
+                                         "\r\n\x03"
+                                         "04,04stripe   \r\nlast\r\n");
         QVERIFY(PokeRelay(s.service, "/play " + path + " 400"));
         // Read whole before the answer: the editor may delete it at once.
         QVERIFY(std::remove(path.c_str()) == 0);

@@ -218,7 +218,25 @@ std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::
     return texts;
 }
 
-std::vector<std::string> FitIrcLine(std::string_view line, std::size_t budget) {
+namespace {
+
+// The editor reads a colour number by its low four bits, and a line starts
+// black on white.
+int editorColour(int number, int byDefault) {
+    return number == IrcStyle::Default ? byDefault : number & 15;
+}
+
+} // namespace
+
+std::vector<std::string> FitIrcLine(std::string_view line, std::size_t budget, ColourForm form) {
+    if (form == ColourForm::Explicit) {
+        std::vector<IrcCell> cells = DecodeIrcText(line);
+        for (IrcCell& cell : cells) {
+            cell.style.fore = editorColour(cell.style.fore, 1);
+            cell.style.back = editorColour(cell.style.back, 0);
+        }
+        return EncodeIrcCells(cells, budget);
+    }
     std::string text = Cp1252ToUtf8(line);
     guardTrailingSpace(text);
     if (text.size() <= budget)

@@ -54,10 +54,22 @@ inline constexpr std::size_t MinIrcTextBudget = 16;
 // code or a character; each text holds at least one cell.
 std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::size_t budget);
 
+// How the texts of a play state their colours.
+enum class ColourForm {
+    // Every run of cells in colours of its own, as the editor shows them:
+    // black on white where the line gives none (01,00), numbers by their low
+    // four bits. Every reader sees the same picture, whatever its theme.
+    Explicit,
+    // The line's own compact codes: cells without a colour take the reader's.
+    Theme,
+};
+
 // A play file's line (Windows-1252, no CR, LF or NUL) as the UTF-8 texts to
-// send: the line as it is when it fits in budget bytes, otherwise re-encoded
-// and, if still too long, split by EncodeIrcCells. A line of codes alone that
-// does not fit gives no text, as it shows nothing.
-std::vector<std::string> FitIrcLine(std::string_view line, std::size_t budget);
+// send, each of at most budget bytes. In the theme form, the line as it is
+// when it fits, otherwise re-encoded and, if still too long, split by
+// EncodeIrcCells; in the explicit form, always re-encoded in explicit
+// colours. A line of codes alone that does not fit, or in the explicit form
+// any line of codes alone, gives no text, as it shows nothing.
+std::vector<std::string> FitIrcLine(std::string_view line, std::size_t budget, ColourForm form);
 
 } // namespace vellaro

@@ -65,7 +65,11 @@ bool SameIrcName(std::string_view a, std::string_view b) {
 }
 
 std::size_t PrivmsgTextBudget(std::string_view source, std::string_view channel) {
-    const std::size_t frame = 1 + source.size() + std::string_view(" PRIVMSG ").size() +
+    return PrivmsgTextBudgetFor(source.size(), channel);
+}
+
+std::size_t PrivmsgTextBudgetFor(std::size_t sourceBytes, std::string_view channel) {
+    const std::size_t frame = 1 + sourceBytes + std::string_view(" PRIVMSG ").size() +
                               channel.size() + std::string_view(" :\r\n").size();
     return frame < IrcLineLimit ? IrcLineLimit - frame : 0;
 }

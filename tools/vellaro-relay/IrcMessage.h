@@ -35,6 +35,14 @@ bool SameIrcName(std::string_view a, std::string_view b);
 // What the sender itself sends is shorter. 0 when nothing fits.
 std::size_t PrivmsgTextBudget(std::string_view source, std::string_view channel);
 
+// As PrivmsgTextBudget, for a source of sourceBytes bytes, whatever it holds.
+std::size_t PrivmsgTextBudgetFor(std::size_t sourceBytes, std::string_view channel);
+
+// The longest "nick!user@host" that networks give in practice: a nick of 30
+// bytes, a user name of 10 and a host of 63. What a client that plays for the
+// relay is known as is not seen, so this much is assumed.
+inline constexpr std::size_t LongestIrcSourceBytes = 30 + 1 + 10 + 1 + 63;
+
 // "PRIVMSG channel :text" with CR LF.
 std::string PrivmsgLine(std::string_view channel, std::string_view text);
 

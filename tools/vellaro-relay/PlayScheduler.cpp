@@ -1,6 +1,5 @@
 #include "PlayScheduler.h"
 
-#include "IrcFormatting.h"
 #include "IrcMessage.h"
 
 namespace vellaro {
@@ -10,9 +9,10 @@ PlayScheduler::PlayScheduler(std::optional<FloodLimits> limits) {
         pacer_.emplace(*limits);
 }
 
-void PlayScheduler::setTarget(std::string channel, std::size_t textBudget) {
+void PlayScheduler::setTarget(std::string channel, std::size_t textBudget, ColourForm form) {
     channel_ = std::move(channel);
     budget_ = textBudget;
+    form_ = form;
 }
 
 void PlayScheduler::add(Play play) {
@@ -55,7 +55,7 @@ PlayScheduler::Due PlayScheduler::poll(Millis now) {
                 return due;
             }
             const std::string& line = play.lines[line_];
-            texts_ = line.empty() ? std::vector<std::string>{} : FitIrcLine(line, budget_);
+            texts_ = line.empty() ? std::vector<std::string>{} : FitIrcLine(line, budget_, form_);
             nextText_ = 0;
             if (texts_.empty()) {
                 // An empty line, or one of codes alone: a pause.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FloodPacer.h"
+#include "IrcFormatting.h"
 
 #include <cstddef>
 #include <deque>
@@ -44,8 +45,9 @@ public:
     // No limits: only the plays' delays pace the lines.
     explicit PlayScheduler(std::optional<FloodLimits> limits);
 
-    // Where texts go, and how many bytes each may hold (PrivmsgTextBudget).
-    void setTarget(std::string channel, std::size_t textBudget);
+    // Where texts go, how many bytes each may hold (PrivmsgTextBudget) and how
+    // they state their colours.
+    void setTarget(std::string channel, std::size_t textBudget, ColourForm form);
 
     void add(Play play);
 
@@ -68,6 +70,7 @@ private:
     std::optional<FloodPacer> pacer_;
     std::string channel_;
     std::size_t budget_ = 0;
+    ColourForm form_ = ColourForm::Explicit;
     std::deque<Play> plays_;
     std::size_t line_ = 0;           // index of the current line of the front play
     std::vector<std::string> texts_; // the current line's texts, once started

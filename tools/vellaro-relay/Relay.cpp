@@ -240,7 +240,8 @@ void Relay::handleJoined(const IrcMessage& message) {
 }
 
 void Relay::updateTarget() {
-    scheduler_.setTarget(options_.channel, PrivmsgTextBudget(source_, options_.channel));
+    scheduler_.setTarget(options_.channel, PrivmsgTextBudget(source_, options_.channel),
+                         ColourForm::Theme);
 }
 
 void Relay::leaveChannel(const QString& why) {

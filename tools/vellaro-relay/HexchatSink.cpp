@@ -1,0 +1,118 @@
+#include "HexchatSink.h"
+
+#include "HexchatRemote.h"
+#include "IrcMessage.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+
+#include <algorithm>
+
+namespace vellaro {
+
+namespace {
+
+// HexChat answers from its main loop at once; a busy one may take a moment.
+constexpr int AnswerMs = 3000;
+
+QString text(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+// A call to the HexChat that owner names, never starting one.
+QDBusMessage call(const QString& owner, const QString& path, const char* interface,
+                  const char* method, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(owner, path, interface, method);
+    message.setAutoStartService(false);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, AnswerMs);
+}
+
+bool failed(const QDBusMessage& reply) {
+    return reply.type() != QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
+HexchatSink::HexchatSink(std::string network, std::string channel, std::size_t sourceBytes)
+    : network_(std::move(network)), channel_(std::move(channel)), sourceBytes_(sourceBytes),
+      budget_(PrivmsgTextBudgetFor(sourceBytes, channel_)) {}
+
+std::optional<SinkRefusal> HexchatSink::connect() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return SinkRefusal{"no D-Bus session bus: " + bus.lastError().message().toStdString(),
+                           "run the relay in the desktop session where HexChat runs"};
+    const QString owner = bus.interface()->serviceOwner(hexchat::Service).value();
+    if (owner.isEmpty())
+        return HexchatNotRunningRefusal();
+    if (owner == owner_ && !path_.isEmpty())
+        return std::nullopt;
+    // Our object lives while we stay on the bus; a HexChat started anew
+    // needs a new one.
+    const QDBusMessage reply =
+        call(owner, hexchat::ManagerPath, hexchat::ManagerInterface, hexchat::ConnectMethod,
+             {QString("vellaro-relay"), QString("vellaro-relay"),
+              QString("plays the editor's pictures"), QString("1")});
+    if (failed(reply) || reply.arguments().isEmpty())
+        return HexchatCallRefusal("let the relay in", reply.errorMessage().toStdString());
+    const QVariant path = reply.arguments().constFirst();
+    owner_ = owner;
+    path_ =
+        path.canConvert<QDBusObjectPath>() ? path.value<QDBusObjectPath>().path() : path.toString();
+    return std::nullopt;
+}
+
+std::optional<SinkRefusal> HexchatSink::enterChannel() {
+    if (auto refusal = connect())
+        return refusal;
+    const QDBusMessage found = call(owner_, path_, hexchat::PluginInterface,
+                                    hexchat::FindContextMethod, {text(network_), text(channel_)});
+    if (found.type() == QDBusMessage::ErrorMessage &&
+        found.errorName() != "org.freedesktop.DBus.Error.NoReply") {
+        // HexChat may also have left since; ask it again next time.
+        if (found.errorName() == "org.freedesktop.DBus.Error.UnknownObject" ||
+            found.errorName() == "org.freedesktop.DBus.Error.UnknownMethod")
+            path_.clear();
+        return HexchatNotJoinedRefusal(network_, channel_);
+    }
+    if (failed(found) || found.arguments().isEmpty())
+        return HexchatCallRefusal("answer", found.errorMessage().toStdString());
+    const QDBusMessage entered = call(owner_, path_, hexchat::PluginInterface,
+                                      hexchat::SetContextMethod, {found.arguments().constFirst()});
+    if (failed(entered))
+        return HexchatCallRefusal("open the channel's window",
+                                  entered.errorMessage().toStdString());
+    return std::nullopt;
+}
+
+std::optional<SinkRefusal> HexchatSink::ready() {
+    if (auto refusal = enterChannel())
+        return refusal;
+    const QDBusMessage nick =
+        call(owner_, path_, hexchat::PluginInterface, hexchat::GetInfoMethod, {QString("nick")});
+    const std::size_t general = PrivmsgTextBudgetFor(sourceBytes_, channel_);
+    budget_ =
+        failed(nick) || nick.arguments().isEmpty()
+            ? general
+            : std::min(general,
+                       HexchatSayLimit(
+                           std::size_t(nick.arguments().constFirst().toString().toUtf8().size()),
+                           channel_));
+    return std::nullopt;
+}
+
+std::optional<SinkRefusal> HexchatSink::send(const std::string& text) {
+    // The window may have changed since the last text: say it where the channel is.
+    if (auto refusal = enterChannel())
+        return refusal;
+    const QDBusMessage said = call(owner_, path_, hexchat::PluginInterface, hexchat::CommandMethod,
+                                   {vellaro::text(HexchatSayCommand(text))});
+    if (failed(said))
+        return HexchatCallRefusal("take the text", said.errorMessage().toStdString());
+    return std::nullopt;
+}
+
+} // namespace vellaro

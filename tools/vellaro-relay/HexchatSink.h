@@ -1,0 +1,37 @@
+#pragma once
+
+#include "PlaySink.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace vellaro {
+
+// Plays through HexChat's remote control on the D-Bus session bus. Each poke
+// looks for the channel's window in HexChat; each text is said there with
+// HexChat's "say", as if typed. Never has the bus start HexChat.
+class HexchatSink : public PlaySink {
+public:
+    // network: HexChat's name of the network (or of its server), or empty
+    // for any; sourceBytes: the length assumed for the user's "nick!user@host".
+    HexchatSink(std::string network, std::string channel, std::size_t sourceBytes);
+
+    std::optional<SinkRefusal> ready() override;
+    std::size_t textBudget() const override { return budget_; }
+    std::optional<SinkRefusal> send(const std::string& text) override;
+
+private:
+    std::optional<SinkRefusal> connect();
+    std::optional<SinkRefusal> enterChannel();
+
+    std::string network_;
+    std::string channel_;
+    std::size_t sourceBytes_;
+    std::size_t budget_ = 0;
+    QString owner_; // the unique bus name of the HexChat we talk to
+    QString path_;  // our object in it
+};
+
+} // namespace vellaro

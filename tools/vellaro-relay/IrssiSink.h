@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PlaySink.h"
+#include "platform/FileDescriptor.h"
+
+#include <optional>
+#include <string>
+
+namespace vellaro {
+
+// Plays through irssi, by way of the script vellaro.pl loaded in it and its
+// UNIX socket. Each poke connects afresh and asks whether irssi is in the
+// channel; the texts of the play go over that connection, one answer each.
+class IrssiSink : public PlaySink {
+public:
+    // socket: the script's socket; network: irssi's tag of the network, or
+    // empty for the one where irssi is in channel; sourceBytes: the length
+    // assumed for the user's "nick!user@host".
+    IrssiSink(std::string socket, std::string network, std::string channel,
+              std::size_t sourceBytes);
+
+    std::optional<SinkRefusal> ready() override;
+    std::size_t textBudget() const override { return budget_; }
+    std::optional<SinkRefusal> send(const std::string& text) override;
+
+private:
+    std::optional<SinkRefusal> ask(const std::string& request);
+
+    std::string socket_;
+    std::string network_;
+    std::string channel_;
+    std::size_t budget_;
+    FileDescriptor connection_{-1};
+};
+
+} // namespace vellaro

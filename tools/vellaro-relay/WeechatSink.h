@@ -1,0 +1,52 @@
+#pragma once
+
+#include "PlaySink.h"
+#include "WeechatFifo.h"
+#include "platform/FileDescriptor.h"
+
+#include <optional>
+#include <string>
+
+namespace vellaro {
+
+// Plays through WeeChat's FIFO into one of its buffers. Each poke opens the
+// FIFO afresh and asks WeeChat whether it is in the buffer's channel; the
+// texts of the play then go through the FIFO opened for it.
+class WeechatSink : public PlaySink {
+public:
+    // buffer: "irc.NETWORK.#CHANNEL"; fifo: WeeChat's FIFO, or empty to find
+    // it where WeeChat puts it by default, again whenever it has gone;
+    // sourceBytes: the length assumed for the user's "nick!user@host".
+    WeechatSink(std::string buffer, std::string fifo, std::size_t sourceBytes);
+    WeechatSink(const WeechatSink&) = delete;
+    WeechatSink& operator=(const WeechatSink&) = delete;
+    // Removes the directory of WeeChat's answers.
+    ~WeechatSink() override;
+
+    // Finds the FIFO when none was given and makes the directory where
+    // WeeChat answers; a refusal when not exactly one FIFO is found or the
+    // directory cannot be made.
+    std::optional<SinkRefusal> start();
+
+    // The FIFO played to, once found.
+    const std::string& fifo() const { return fifo_; }
+
+    std::optional<SinkRefusal> ready() override;
+    std::size_t textBudget() const override;
+    std::optional<SinkRefusal> send(const std::string& text) override;
+
+private:
+    std::optional<SinkRefusal> find();
+    std::optional<SinkRefusal> open();
+    std::optional<SinkRefusal> write(const std::string& lines);
+
+    std::string buffer_;
+    std::string fifo_;
+    std::size_t budget_;
+    bool finding_; // no --fifo: found, and found again when it goes
+    FileDescriptor out_{-1};
+    std::string answers_; // a private directory for WeeChat's answer files
+    int checks_ = 0;
+};
+
+} // namespace vellaro
