@@ -5,12 +5,11 @@
 #include "support/SanitizerReport.h"
 
 #include <QDeadlineTimer>
-#include <QProcessEnvironment>
 
 namespace vellaro::test {
 
-RelayProcess::RelayProcess(const QStringList& arguments, const QByteArray& password) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+RelayProcess::RelayProcess(const QStringList& arguments, const QByteArray& password,
+                           QProcessEnvironment environment) {
     environment.remove("VELLARO_IRC_PASSWORD");
     if (!password.isEmpty())
         environment.insert("VELLARO_IRC_PASSWORD", QString::fromUtf8(password));
@@ -48,6 +47,13 @@ bool RelayProcess::waitForOutput(const QByteArray& text, int timeoutMs) {
         process_.waitForReadyRead(int(std::min<qint64>(50, deadline.remainingTime())));
     }
     return true;
+}
+
+int RelayProcess::waitForFinished(int timeoutMs) {
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs))
+        return -1;
+    output();
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 
 QString NextRelayService() {

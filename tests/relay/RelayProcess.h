@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <string>
@@ -11,8 +12,11 @@ namespace vellaro::test {
 // vellaro-relay in a process of its own, its stderr kept; ended with the object.
 class RelayProcess {
 public:
-    // password: VELLARO_IRC_PASSWORD for it, when not empty.
-    explicit RelayProcess(const QStringList& arguments, const QByteArray& password = {});
+    // password: VELLARO_IRC_PASSWORD for it, when not empty; environment: the
+    // rest of its environment.
+    explicit RelayProcess(
+        const QStringList& arguments, const QByteArray& password = {},
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
     RelayProcess(const RelayProcess&) = delete;
     RelayProcess& operator=(const RelayProcess&) = delete;
     ~RelayProcess();
@@ -22,6 +26,8 @@ public:
     // Everything said so far.
     const QByteArray& output();
     bool running() const { return process_.state() == QProcess::Running; }
+    // Waits at most timeoutMs for the relay to end; its exit status, or -1.
+    int waitForFinished(int timeoutMs);
     qint64 pid() const { return process_.processId(); }
 
 private:

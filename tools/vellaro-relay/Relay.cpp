@@ -241,7 +241,7 @@ void Relay::handleJoined(const IrcMessage& message) {
 
 void Relay::updateTarget() {
     scheduler_.setTarget(options_.channel, PrivmsgTextBudget(source_, options_.channel),
-                         ColourForm::Theme);
+                         options_.themeColours ? ColourForm::Theme : ColourForm::Explicit);
 }
 
 void Relay::leaveChannel(const QString& why) {

@@ -1,6 +1,7 @@
 #include "RelayOptions.h"
 
 #include "IrcMessage.h"
+#include "WeechatFifo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,11 +11,17 @@ namespace vellaro {
 
 const char* const RelayUsage =
     "Usage: vellaro-relay --server HOST[:PORT] --nick NICK --channel CHANNEL\n"
-    "                     [--tls] [--ca-file FILE] [--service NAME] [--no-throttle]\n"
-    "                     [--timeout SECONDS]\n"
+    "                     [--tls] [--ca-file FILE] [--no-throttle] [--timeout SECONDS]\n"
+    "                     [--service NAME] [--theme-colours]\n"
+    "       vellaro-relay --via weechat --buffer irc.NETWORK.#CHANNEL [--fifo PATH]\n"
+    "       vellaro-relay --via irssi --channel CHANNEL [--network TAG] [--socket PATH]\n"
+    "       vellaro-relay --via hexchat --channel CHANNEL [--network NAME]\n"
+    "                     with another client: [--prefix-length N] [--service NAME]\n"
+    "                     [--theme-colours]\n"
     "\n"
-    "Joins CHANNEL on the IRC server and plays there the pictures that the editor's\n"
-    "\"Play !\" sends to the DDE service NAME (default mIRC).\n"
+    "Plays in CHANNEL the pictures that the editor's \"Play !\" sends to the DDE\n"
+    "service NAME (default mIRC): through an IRC connection of its own (--via irc,\n"
+    "the default), or as your own messages through the IRC client you run.\n"
     "\n"
     "  --server HOST[:PORT]  the server; PORT defaults to 6667, or 6697 with --tls\n"
     "                        (an IPv6 address goes in brackets: [::1]:6667)\n"
@@ -23,8 +30,16 @@ const char* const RelayUsage =
     "  --no-throttle         pace lines by DELAY alone, for servers without flood limits\n"
     "  --timeout SECONDS     how long to wait for the server's welcome, and for its answer\n"
     "                        when it has been quiet for long (default 60)\n"
+    "  --via CLIENT          irc, weechat, irssi or hexchat\n"
+    "  --buffer NAME         WeeChat's buffer of the channel\n"
+    "  --fifo PATH           WeeChat's FIFO (default: found where WeeChat puts it)\n"
+    "  --network NAME        the network in irssi or HexChat (default: the one in CHANNEL)\n"
+    "  --socket PATH         the socket of irssi's script (default ~/.irssi/vellaro.sock)\n"
+    "  --prefix-length N     the bytes of your nick!user@host on that network (default 105)\n"
+    "  --theme-colours       leave black on white to each reader's own colours\n"
     "\n"
-    "A server password is taken from the environment variable VELLARO_IRC_PASSWORD.\n";
+    "With --via irc, a server password is taken from the environment variable\n"
+    "VELLARO_IRC_PASSWORD.\n";
 
 namespace {
 
@@ -83,43 +98,158 @@ bool isChannel(const std::string& channel) {
            channel.size() > 1 && channel.find_first_of(",\x07") == std::string::npos;
 }
 
+// Which --via an option applies to.
+enum ViaMask : unsigned {
+    Irc = 1 << unsigned(RelayVia::Irc),
+    Weechat = 1 << unsigned(RelayVia::Weechat),
+    Irssi = 1 << unsigned(RelayVia::Irssi),
+    Hexchat = 1 << unsigned(RelayVia::Hexchat),
+    Clients = Weechat | Irssi | Hexchat,
+    All = Irc | Clients,
+};
+
+struct Option {
+    const char* name;
+    unsigned vias;
+    std::string* value; // null for a flag
+    bool* flag;
+};
+
+const char* viaName(RelayVia via) {
+    switch (via) {
+    case RelayVia::Weechat:
+        return "weechat";
+    case RelayVia::Irssi:
+        return "irssi";
+    case RelayVia::Hexchat:
+        return "hexchat";
+    case RelayVia::Irc:
+        break;
+    }
+    return "irc";
+}
+
+std::optional<RelayVia> parseVia(std::string_view name) {
+    for (const RelayVia via :
+         {RelayVia::Irc, RelayVia::Weechat, RelayVia::Irssi, RelayVia::Hexchat})
+        if (name == viaName(via))
+            return via;
+    return std::nullopt;
+}
+
+bool isPath(const std::string& path) {
+    return !path.empty() && path.find('\0') == std::string::npos;
+}
+
 } // namespace
 
 std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& args,
                                                 std::string& error) {
     RelayOptions options;
-    std::string server;
-    std::string timeout;
-    const std::pair<const char*, std::string*> valued[] = {
-        {"--server", &server},           {"--nick", &options.nick},
-        {"--channel", &options.channel}, {"--ca-file", &options.caFile},
-        {"--service", &options.service}, {"--timeout", &timeout},
+    std::string via, server, timeout, prefixLength;
+    bool tls = false, noThrottle = false;
+    const Option known[] = {
+        {"--via", All, &via, nullptr},
+        {"--server", Irc, &server, nullptr},
+        {"--nick", Irc, &options.nick, nullptr},
+        {"--tls", Irc, nullptr, &tls},
+        {"--ca-file", Irc, &options.caFile, nullptr},
+        {"--no-throttle", Irc, nullptr, &noThrottle},
+        {"--timeout", Irc, &timeout, nullptr},
+        {"--channel", Irc | Irssi | Hexchat, &options.channel, nullptr},
+        {"--buffer", Weechat, &options.buffer, nullptr},
+        {"--fifo", Weechat, &options.fifo, nullptr},
+        {"--network", Irssi | Hexchat, &options.network, nullptr},
+        {"--socket", Irssi, &options.socket, nullptr},
+        {"--prefix-length", Clients, &prefixLength, nullptr},
+        {"--service", All, &options.service, nullptr},
+        {"--theme-colours", All, nullptr, &options.themeColours},
     };
+    std::vector<const Option*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
             return options;
         }
-        if (arg == "--tls") {
-            options.tls = true;
-            continue;
-        }
-        if (arg == "--no-throttle") {
-            options.throttle = false;
-            continue;
-        }
-        const auto option = std::find_if(std::begin(valued), std::end(valued),
-                                         [&](const auto& entry) { return arg == entry.first; });
-        if (option == std::end(valued)) {
+        const auto option = std::find_if(std::begin(known), std::end(known),
+                                         [&](const Option& o) { return arg == o.name; });
+        if (option == std::end(known)) {
             error = "unknown argument " + arg;
             return std::nullopt;
+        }
+        given.push_back(option);
+        if (option->flag) {
+            *option->flag = true;
+            continue;
         }
         if (i + 1 >= args.size()) {
             error = arg + " needs a value";
             return std::nullopt;
         }
-        *option->second = args[++i];
+        *option->value = args[++i];
+    }
+
+    if (!via.empty()) {
+        const auto parsed = parseVia(via);
+        if (!parsed) {
+            error = "--via " + via + " is not one of irc, weechat, irssi, hexchat";
+            return std::nullopt;
+        }
+        options.via = *parsed;
+    }
+    for (const Option* option : given) {
+        if (!(option->vias & (1u << unsigned(options.via)))) {
+            error = std::string(option->name) + " does not apply to --via " + viaName(options.via);
+            return std::nullopt;
+        }
+    }
+    options.tls = tls;
+    options.throttle = !noThrottle;
+    if (!prefixLength.empty()) {
+        std::size_t value = 0;
+        const auto [end, failure] =
+            std::from_chars(prefixLength.data(), prefixLength.data() + prefixLength.size(), value);
+        if (failure != std::errc() || end != prefixLength.data() + prefixLength.size() ||
+            value < 1 || value > 400) {
+            error = "--prefix-length " + prefixLength + " is not a number of bytes from 1 to 400";
+            return std::nullopt;
+        }
+        options.prefixLength = value;
+    }
+
+    switch (options.via) {
+    case RelayVia::Irc:
+        break;
+    case RelayVia::Weechat:
+        if (!ParseWeechatBuffer(options.buffer)) {
+            error = options.buffer.empty()
+                        ? std::string("--via weechat needs --buffer irc.NETWORK.#CHANNEL")
+                        : "--buffer " + options.buffer + " is not a buffer irc.NETWORK.#CHANNEL";
+            return std::nullopt;
+        }
+        if (!options.fifo.empty() && !isPath(options.fifo)) {
+            error = "--fifo is not a path";
+            return std::nullopt;
+        }
+        return options;
+    case RelayVia::Irssi:
+    case RelayVia::Hexchat:
+        if (!isChannel(options.channel)) {
+            error = options.channel.empty()
+                        ? "--via " + std::string(viaName(options.via)) + " needs --channel"
+                        : "--channel " + options.channel + " is not a channel name";
+            return std::nullopt;
+        }
+        if (!options.network.empty() && !isWord(options.network)) {
+            error = "--network " + options.network + " is not a network's name";
+            return std::nullopt;
+        }
+        if (!options.socket.empty() && !isPath(options.socket)) {
+            error = "--socket is not a path";
+            return std::nullopt;
+        }
+        return options;
     }
 
     if (server.empty() || options.nick.empty() || options.channel.empty()) {

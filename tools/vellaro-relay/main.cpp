@@ -1,5 +1,6 @@
 // vellaro-relay: an IRC client that plays the editor's pictures into a channel.
 
+#include "PlayThroughClient.h"
 #include "QuitOnSignal.h"
 #include "Relay.h"
 #include "RelayOptions.h"
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
     // Taken from the environment so that no other user can read it from the
     // command line; never printed.
     const QByteArray password = qgetenv("VELLARO_IRC_PASSWORD");
+    if (options->via != RelayVia::Irc) {
+        if (!password.isEmpty()) {
+            std::cerr << "vellaro-relay: VELLARO_IRC_PASSWORD applies to --via irc only\n";
+            return 2;
+        }
+        return PlayThroughClient(app, *options);
+    }
     if (password.contains('\r') || password.contains('\n') || password.contains('\0')) {
         std::cerr << "vellaro-relay: VELLARO_IRC_PASSWORD holds a line break\n";
         return 2;

@@ -1,0 +1,167 @@
+#include "HexchatClient.h"
+
+#include "ChildProcess.h"
+#include "HexchatRemote.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace vellaro::test {
+
+namespace {
+
+QDBusMessage callHexchat(const QString& path, const char* interface, const char* method,
+                         const QVariantList& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(hexchat::Service, path, interface, method);
+    message.setAutoStartService(false);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
+}
+
+bool hexchatOnTheBus() {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(hexchat::Service);
+}
+
+} // namespace
+
+bool HexchatInstalled() {
+    return !QStandardPaths::findExecutable("hexchat").isEmpty() &&
+           !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
+           !QStandardPaths::findExecutable("xdotool").isEmpty();
+}
+
+HexchatClient::HexchatClient(quint16 port, QByteArray nick, QByteArray channel, Options options)
+    : port_(port), nick_(std::move(nick)), channel_(std::move(channel)), options_(options) {}
+
+HexchatClient::~HexchatClient() {
+    stop();
+}
+
+bool HexchatClient::startDisplay() {
+    // Xvfb picks a free display and writes its number to the descriptor
+    // named, here its standard output.
+    xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    const QDeadlineTimer deadline(10000);
+    QByteArray number;
+    while (!number.contains('\n')) {
+        if (deadline.hasExpired() ||
+            (xvfb_.state() == QProcess::NotRunning && !xvfb_.waitForReadyRead(0))) {
+            error_ = "Xvfb did not start: " + QString::fromLocal8Bit(xvfb_.readAllStandardError());
+            return false;
+        }
+        xvfb_.waitForReadyRead(100);
+        number += xvfb_.readAllStandardOutput();
+    }
+    display_ = ":" + QString::fromLatin1(number.trimmed());
+    return true;
+}
+
+// HexChat run by root first asks to confirm a warning, in a dialog that
+// waits; the test confirms it as a user would.
+bool HexchatClient::confirmRootWarning() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display_);
+    QProcess search;
+    search.setProcessEnvironment(environment);
+    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--class", "hexchat"});
+    if (!search.waitForFinished(15000)) {
+        EndProcess(search);
+        error_ = "no window of HexChat's";
+        return false;
+    }
+    const QByteArray window = search.readAllStandardOutput().split('\n').value(0).trimmed();
+    QProcess confirm;
+    confirm.setProcessEnvironment(environment);
+    confirm.start("xdotool", {"windowfocus", "--sync", QString::fromLatin1(window), "key",
+                              "--clearmodifiers", "Return"});
+    if (!confirm.waitForFinished(10000) || confirm.exitCode() != 0) {
+        EndProcess(confirm);
+        error_ = "cannot confirm HexChat's warning: " + QString::fromLocal8Bit(confirm.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool HexchatClient::start() {
+    if (hexchatOnTheBus()) {
+        error_ = "another HexChat serves this session bus";
+        return false;
+    }
+    QFile config(dir_.filePath("hexchat.conf"));
+    QFile servers(dir_.filePath("servlist.conf"));
+    if (!config.open(QIODevice::WriteOnly) || !servers.open(QIODevice::WriteOnly)) {
+        error_ = "cannot write HexChat's configuration";
+        return false;
+    }
+    config.write("irc_nick1 = " + nick_ + "\nirc_nick2 = " + nick_ + "_\nirc_nick3 = " + nick_ +
+                 "__\nirc_user_name = " + nick_ + "\nirc_real_name = test\n" +
+                 "gui_slist_skip = 1\ngui_join_dialog = 0\n" +
+                 QByteArray(options_.quick ? "net_throttle = 0\n" : ""));
+    config.close();
+    // Network vt, using the global nicks, connected at start.
+    servers.write("v=2.16.1\n\nN=vt\nE=UTF-8 (Unicode)\nF=10\nD=0\nS=127.0.0.1/" +
+                  QByteArray::number(port_) + "\nJ=" + channel_ + "\n");
+    servers.close();
+
+    if (!startDisplay())
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display_);
+    hexchat_.setProcessEnvironment(environment);
+    hexchat_.setProcessChannelMode(QProcess::MergedChannels);
+    hexchat_.start("hexchat", {"--cfgdir", dir_.path()});
+    if (!hexchat_.waitForStarted(5000)) {
+        error_ = "HexChat did not start: " + hexchat_.errorString();
+        return false;
+    }
+    if (::getuid() == 0 && !confirmRootWarning())
+        return false;
+    const QDeadlineTimer deadline(20000);
+    while (!hexchatOnTheBus()) {
+        if (deadline.hasExpired() || !running()) {
+            error_ = "HexChat does not serve its bus name: " +
+                     QString::fromLocal8Bit(hexchat_.readAll());
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+void HexchatClient::stop() {
+    EndProcess(hexchat_);
+    EndProcess(xvfb_);
+}
+
+bool HexchatClient::command(const QString& line) {
+    const QDBusMessage connected =
+        callHexchat(hexchat::ManagerPath, hexchat::ManagerInterface, hexchat::ConnectMethod,
+                    {QString("test"), QString("test"), QString("test"), QString("1")});
+    if (connected.type() != QDBusMessage::ReplyMessage || connected.arguments().isEmpty())
+        return false;
+    const QVariant value = connected.arguments().constFirst();
+    const QString path = value.canConvert<QDBusObjectPath>() ? value.value<QDBusObjectPath>().path()
+                                                             : value.toString();
+    const QDBusMessage found =
+        callHexchat(path, hexchat::PluginInterface, hexchat::FindContextMethod,
+                    {QString(), QString::fromUtf8(channel_)});
+    if (found.type() != QDBusMessage::ReplyMessage || found.arguments().isEmpty())
+        return false;
+    return callHexchat(path, hexchat::PluginInterface, hexchat::SetContextMethod,
+                       {found.arguments().constFirst()})
+                   .type() == QDBusMessage::ReplyMessage &&
+           callHexchat(path, hexchat::PluginInterface, hexchat::CommandMethod, {line}).type() ==
+               QDBusMessage::ReplyMessage;
+}
+
+} // namespace vellaro::test
