@@ -139,8 +139,12 @@ bool HexchatClient::start() {
 }
 
 void HexchatClient::stop() {
-    EndProcess(hexchat_);
+    quit();
     EndProcess(xvfb_);
+}
+
+void HexchatClient::quit() {
+    EndProcess(hexchat_);
 }
 
 bool HexchatClient::command(const QString& line) {
@@ -155,7 +159,8 @@ bool HexchatClient::command(const QString& line) {
     const QDBusMessage found =
         callHexchat(path, hexchat::PluginInterface, hexchat::FindContextMethod,
                     {QString(), QString::fromUtf8(channel_)});
-    if (found.type() != QDBusMessage::ReplyMessage || found.arguments().isEmpty())
+    if (found.type() != QDBusMessage::ReplyMessage || found.arguments().isEmpty() ||
+        found.arguments().constFirst().toUInt() == 0)
         return false;
     return callHexchat(path, hexchat::PluginInterface, hexchat::SetContextMethod,
                        {found.arguments().constFirst()})

@@ -27,6 +27,9 @@ public:
     // name; false, with the reason in error(), when that does not come in 20 s.
     bool start();
     void stop();
+    // Ends HexChat alone, the X server left running.
+    void quit();
+    const QString& display() const { return display_; }
     bool running() const { return hexchat_.state() == QProcess::Running; }
     const QString& error() const { return error_; }
 

@@ -107,17 +107,18 @@ private slots:
     void aRowOfCommandsArrivesAsText() {
         Setup s;
         QVERIFY(setUp(s, {"--theme-colours"}));
-        const std::string path =
-            writeFile("commands", "/quit\r\n/part #art\r\n/nick intruder\r\n.quit\r\nafter\r\n");
+        const std::string path = writeFile(
+            "commands",
+            "/quit\r\n/part #art\r\n/nick intruder\r\n.quit\r\n  two spaces\r\nafter\r\n");
         QVERIFY(PokeRelay(s.service, "/play " + path + " 100"));
         QVERIFY(
-            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 5; }, 15000));
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 6; }, 15000));
         QCOMPARE(Texts(s.listener.messagesFrom(Nick)),
                  (QList<QByteArray>{"\x0f/quit", "\x0f/part #art", "\x0f/nick intruder",
-                                    "\x0f.quit", "after"}));
+                                    "\x0f.quit", "  two spaces", "after"}));
         QVERIFY(PokeRelay(s.service, "/play " + writeFile("again", "still here\r\n") + " 0"));
         QVERIFY(
-            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() == 6; }, 10000));
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() == 7; }, 10000));
         QCOMPARE(s.listener.messagesFrom(Nick).back().text, QByteArray("still here"));
         QVERIFY(!SawLeave(s.listener, Nick));
         QCOMPARE(s.listener.joinsOf(Nick), 1);

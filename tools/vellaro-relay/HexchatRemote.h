@@ -18,10 +18,10 @@ inline constexpr const char* ManagerInterface = "org.hexchat.connection";
 // Connect(s filename, s name, s description, s version) -> (o path)
 inline constexpr const char* ConnectMethod = "Connect";
 inline constexpr const char* PluginInterface = "org.hexchat.plugin";
-// FindContext(s server, s channel) -> (u context): an error when HexChat is
-// not in that channel; an empty server means any.
+// FindContext(s server, s channel) -> (u context): 0 when HexChat is not in
+// that channel (older ones answer with an error); an empty server means any.
 inline constexpr const char* FindContextMethod = "FindContext";
-// SetContext(u context)
+// SetContext(u context) -> (b found)
 inline constexpr const char* SetContextMethod = "SetContext";
 // Command(s command), run as if typed in the context's window without "/".
 inline constexpr const char* CommandMethod = "Command";

@@ -70,21 +70,23 @@ std::optional<SinkRefusal> HexchatSink::enterChannel() {
         return refusal;
     const QDBusMessage found = call(owner_, path_, hexchat::PluginInterface,
                                     hexchat::FindContextMethod, {text(network_), text(channel_)});
-    if (found.type() == QDBusMessage::ErrorMessage &&
-        found.errorName() != "org.freedesktop.DBus.Error.NoReply") {
-        // HexChat may also have left since; ask it again next time.
-        if (found.errorName() == "org.freedesktop.DBus.Error.UnknownObject" ||
-            found.errorName() == "org.freedesktop.DBus.Error.UnknownMethod")
-            path_.clear();
-        return HexchatNotJoinedRefusal(network_, channel_);
-    }
-    if (failed(found) || found.arguments().isEmpty())
+    if (failed(found) || found.arguments().isEmpty()) {
+        // Our object goes when HexChat restarts under the same name: ask
+        // for a new one next time.
+        path_.clear();
         return HexchatCallRefusal("answer", found.errorMessage().toStdString());
-    const QDBusMessage entered = call(owner_, path_, hexchat::PluginInterface,
-                                      hexchat::SetContextMethod, {found.arguments().constFirst()});
+    }
+    // Context 0: HexChat has no window in that channel, or has left it.
+    const uint context = found.arguments().constFirst().toUInt();
+    if (context == 0)
+        return HexchatNotJoinedRefusal(network_, channel_);
+    const QDBusMessage entered =
+        call(owner_, path_, hexchat::PluginInterface, hexchat::SetContextMethod, {context});
     if (failed(entered))
         return HexchatCallRefusal("open the channel's window",
                                   entered.errorMessage().toStdString());
+    if (!entered.arguments().isEmpty() && !entered.arguments().constFirst().toBool())
+        return HexchatNotJoinedRefusal(network_, channel_);
     return std::nullopt;
 }
 
