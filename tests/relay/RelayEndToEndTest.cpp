@@ -1,3 +1,5 @@
+#include "ClientPlay.h"
+#include "IrcMessage.h"
 #include "IrcReader.h"
 #include "IrcServer.h"
 #include "IrcTestClient.h"
@@ -20,12 +22,15 @@ namespace {
 const QByteArray Channel = "#art";
 const QByteArray Nick = "painter";
 
-QStringList relayArguments(quint16 port, const QString& service, QStringList more = {}) {
+// The texts go as the files hold them (in the theme's colours) unless a
+// test plays in explicit colours.
+QStringList relayArguments(quint16 port, const QString& service, QStringList more = {},
+                           bool themeColours = true) {
     return QStringList{"--server",  QString("127.0.0.1:%1").arg(port),
                        "--nick",    Nick,
                        "--channel", Channel,
                        "--service", service} +
-           more;
+           (themeColours ? QStringList{"--theme-colours"} : QStringList()) + more;
 }
 
 QList<QByteArray> texts(const QList<IrcTestClient::Message>& messages) {
@@ -81,14 +86,15 @@ class RelayEndToEndTest : public QObject {
         QString service = NextRelayService();
         std::unique_ptr<RelayProcess> relay;
     };
-    bool setUp(Setup& s, QStringList more = {}) {
+    bool setUp(Setup& s, QStringList more = {}, bool themeColours = true) {
         if (!s.server.start()) {
             qWarning("%s", qPrintable(s.server.error()));
             return false;
         }
         if (!s.listener.join(s.server.port(), "watcher", Channel))
             return false;
-        s.relay = std::make_unique<RelayProcess>(relayArguments(s.server.port(), s.service, more));
+        s.relay = std::make_unique<RelayProcess>(
+            relayArguments(s.server.port(), s.service, more, themeColours));
         return s.relay->waitForOutput("joined #art", 10000) &&
                s.listener.waitFor([&] { return s.listener.joinsOf(Nick) == 1; }, 5000);
     }
@@ -154,6 +160,23 @@ private slots:
         QVERIFY(got[6].at - got[5].at >= 400 - slack);
         QVERIFY(s.relay->output().contains("playing line 8 of 8"));
         QVERIFY(!s.relay->output().contains("connection lost"));
+    }
+
+    // By default every run of cells goes in colours of its own, black on
+    // white as 01,00: a reader whose own colours are white on black sees the
+    // picture as the editor shows it.
+    void explicitColoursByDefault() {
+        Setup s;
+        QVERIFY(setUp(s, {"--no-throttle"}, false));
+        const TestPicture picture = MakeTestPicture();
+        QVERIFY(PokeRelay(s.service, "/play " + writeFile("picture", picture.file) + " 0"));
+        QVERIFY(
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 7; }, 20000));
+        s.listener.waitFor([] { return false; }, 300); // nothing more comes
+        const auto got = s.listener.messagesFrom(Nick);
+        const QByteArray source = got[0].line.mid(1, got[0].line.indexOf(' ') - 1);
+        const std::size_t budget = PrivmsgTextBudget(source.toStdString(), Channel.toStdString());
+        QCOMPARE(CheckPlayedPicture(picture, got, budget), std::string());
     }
 
     void pacing_data() {
@@ -325,7 +348,7 @@ private slots:
                               "--tls",    "--nick",
                               Nick,       "--channel",
                               Channel,    "--service",
-                              service};
+                              service,    "--theme-colours"};
         if (trusted)
             arguments << "--ca-file" << dir + "/" + certificate + "-cert.pem";
         RelayProcess relay(arguments);

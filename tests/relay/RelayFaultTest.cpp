@@ -22,11 +22,10 @@ namespace {
 const std::string Channel = "#art";
 
 QStringList relayArguments(quint16 port, const QString& service) {
-    return {"--server",  QString("127.0.0.1:%1").arg(port),
-            "--nick",    "painter",
-            "--channel", QString::fromStdString(Channel),
-            "--service", service,
-            "--timeout", "1"};
+    return {"--server", QString("127.0.0.1:%1").arg(port), "--nick", "painter", "--channel",
+            QString::fromStdString(Channel), "--service", service, "--timeout", "1",
+            // the texts as the files hold them
+            "--theme-colours"};
 }
 
 // The texts of the PRIVMSGs to the channel among lines.
