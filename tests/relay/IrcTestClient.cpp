@@ -67,6 +67,14 @@ bool IrcTestClient::waitFor(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
+void IrcTestClient::waitUntilQuiet(const QByteArray& nick, int quietMs) {
+    qsizetype seen = -1;
+    while (messagesFrom(nick).size() != seen) {
+        seen = messagesFrom(nick).size();
+        waitFor([&] { return messagesFrom(nick).size() != seen; }, quietMs);
+    }
+}
+
 QList<IrcTestClient::Message> IrcTestClient::messagesFrom(const QByteArray& nick) const {
     QList<Message> messages;
     const QByteArray start = ":" + nick + "!";

@@ -31,6 +31,9 @@ public:
 
     // Reads on until done() holds or timeoutMs pass; whether it holds.
     bool waitFor(const std::function<bool()>& done, int timeoutMs);
+    // Reads on until quietMs pass without a message from nick: the server may
+    // hold back what came too fast.
+    void waitUntilQuiet(const QByteArray& nick, int quietMs);
 
     const QList<Line>& lines() const { return lines_; }
     // The PRIVMSGs to the channel from nick, in order.

@@ -75,12 +75,7 @@ void measure(const char* name, const std::string& picture, const char* delay, bo
     }
     conv.closeLink();
     relay.waitForOutput("finished", 300000);
-    // The server may hold back what came too fast: wait until 10 s bring nothing.
-    qsizetype seen = -1;
-    while (listener.messagesFrom("painter").size() != seen) {
-        seen = listener.messagesFrom("painter").size();
-        listener.waitFor([&] { return listener.messagesFrom("painter").size() != seen; }, 10000);
-    }
+    listener.waitUntilQuiet("painter", 10000);
     const auto got = listener.messagesFrom("painter");
     std::size_t bytes = 0;
     for (const auto& message : got)

@@ -1,0 +1,129 @@
+// How long a 50-line picture takes to reach the channel of a local ngircd
+// through each IRC client the relay plays through, at the client's defaults
+// and with its flood settings off, with DELAY 0 and 1000. Not a test: run by
+// hand inside a session bus:
+//   dbus-run-session -- build/tests/relay/client_pace_benchmark [weechat|irssi|hexchat]
+
+#include "HexchatClient.h"
+#include "IrcServer.h"
+#include "IrcTestClient.h"
+#include "IrssiClient.h"
+#include "RelayProcess.h"
+#include "WeechatClient.h"
+
+#include "picture/Picture.h"
+#include "support/TempDir.h"
+#include "textfile/ColorTextWriter.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
+#include <variant>
+
+using namespace vellaro;
+using namespace vellaro::test;
+
+namespace {
+
+const QByteArray Channel = "#art";
+const QByteArray Nick = "painter";
+
+// Runs of eight cells in changing colours, as a drawing has them: each line
+// goes as one message.
+std::string typicalPicture() {
+    ClearPicture();
+    for (int row = 0; row < PictureRows; ++row)
+        for (int col = 0; col < PictureCols; ++col) {
+            const int run = col / 8 + row;
+            SetCell(col, row, std::uint8_t(run % 16), std::uint8_t((run * 5 + 3) % 16),
+                    std::uint8_t(col % 3 ? 'a' + col % 26 : ' '));
+        }
+    return EncodePictureText(Picture, TCellRect{0, 0, PictureCols - 1, PictureRows - 1});
+}
+
+using Client = std::variant<std::unique_ptr<WeechatClient>, std::unique_ptr<IrssiClient>,
+                            std::unique_ptr<HexchatClient>>;
+
+// The client started and joined, and the relay's arguments for it.
+bool startClient(const std::string& name, bool quick, quint16 port, Client& client,
+                 QStringList& arguments, QProcessEnvironment& environment) {
+    environment = QProcessEnvironment::systemEnvironment();
+    if (name == "weechat") {
+        auto weechat = std::make_unique<WeechatClient>(port, Nick, Channel,
+                                                       WeechatClient::Options{quick, true});
+        if (!weechat->start())
+            return false;
+        arguments = {"--via", "weechat", "--buffer", weechat->buffer()};
+        environment = weechat->environment();
+        client = std::move(weechat);
+    } else if (name == "irssi") {
+        auto irssi =
+            std::make_unique<IrssiClient>(port, Nick, Channel, IrssiClient::Options{quick, true});
+        if (!irssi->start())
+            return false;
+        arguments = {"--via", "irssi", "--channel", Channel, "--socket", irssi->socket()};
+        client = std::move(irssi);
+    } else {
+        auto hexchat =
+            std::make_unique<HexchatClient>(port, Nick, Channel, HexchatClient::Options{quick});
+        if (!hexchat->start())
+            return false;
+        arguments = {"--via", "hexchat", "--channel", Channel};
+        client = std::move(hexchat);
+    }
+    return true;
+}
+
+void measure(const std::string& name, bool quick, const char* delay, const std::string& picture) {
+    const char* setting = quick ? "flood settings off" : "defaults";
+    TempDir dir;
+    const std::string path = dir.file("~vellro.tmp");
+    WriteFileBytes(path, picture);
+    IrcServer server;
+    IrcTestClient listener;
+    Client client;
+    QStringList arguments;
+    QProcessEnvironment environment;
+    if (!server.start() || !listener.join(server.port(), "watcher", Channel) ||
+        !startClient(name, quick, server.port(), client, arguments, environment) ||
+        !listener.waitFor([&] { return listener.joinsOf(Nick) == 1; }, 20000)) {
+        std::printf("%s: the client did not join\n", name.c_str());
+        return;
+    }
+    const QString service = "vtPace";
+    RelayProcess relay(arguments + QStringList{"--service", service}, {}, environment);
+    if (!relay.waitForOutput("serving DDE service", 10000))
+        return;
+    // As after a while in the channel: ngircd holds back a client that just joined.
+    listener.waitFor([] { return false; }, 6000);
+
+    const qint64 start = IrcTestClient::now();
+    if (!PokeRelay(service, "/play " + path + " " + delay)) {
+        std::printf("%s: refused\n%s", name.c_str(), relay.output().constData());
+        return;
+    }
+    listener.waitUntilQuiet(Nick, 15000);
+    const auto got = listener.messagesFrom(Nick);
+    std::printf("%-8s %-18s DELAY %-4s %3lld messages, %6.1f s\n", name.c_str(), setting, delay,
+                static_cast<long long>(got.size()),
+                got.isEmpty() ? 0.0 : double(got.back().at - start) / 1000.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// With an argument, that client only.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::string only = argc > 1 ? argv[1] : "";
+    const std::string picture = typicalPicture();
+    for (const std::string name : {"weechat", "irssi", "hexchat"}) {
+        if (!only.empty() && only != name)
+            continue;
+        measure(name, false, "0", picture);
+        measure(name, false, "1000", picture);
+        measure(name, true, "0", picture);
+    }
+    return 0;
+}

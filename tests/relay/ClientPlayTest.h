@@ -1,0 +1,76 @@
+#pragma once
+
+#include "IrcServer.h"
+#include "IrcTestClient.h"
+#include "RelayProcess.h"
+
+#include "support/TempDir.h"
+
+#include <QList>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+namespace vellaro::test {
+
+// What every client the relay plays through must do, tested against a real
+// one that each derived test starts: a server with a listener in the
+// channel, the client joined to it as the user, and a relay through it.
+class ClientPlayTest : public QObject {
+    Q_OBJECT
+public:
+    static const QByteArray Channel;
+    static const QByteArray Nick;
+
+protected:
+    // A client started and joined, and what the relay needs to reach it.
+    struct Client {
+        virtual ~Client() = default;
+        virtual bool running() = 0;
+        QStringList arguments; // the relay's, but for --service
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    };
+
+    // Starts the client for a server on port; null, having said why, when it
+    // does not start. It joins the channel afterwards.
+    virtual std::unique_ptr<Client> startClient(quint16 port) = 0;
+    // The most bytes of a text through this client: by default what the
+    // longest address leaves.
+    virtual std::size_t budget() const;
+    // The texts in which the rows of CommandRows arrive, byte for byte: by
+    // default the rows themselves.
+    virtual QList<QByteArray> commandTexts() const;
+
+    // Rows that a client could take for its commands, and two more.
+    static const char* const CommandRows;
+
+    struct Setup {
+        IrcServer server;
+        IrcTestClient listener;
+        std::unique_ptr<Client> client;
+        QString service = NextRelayService();
+        std::unique_ptr<RelayProcess> relay;
+    };
+    // The server, listener, client and a relay with more arguments.
+    bool setUp(Setup& s, const QStringList& more = {});
+    // Another relay through the same client, with more arguments.
+    std::unique_ptr<RelayProcess> anotherRelay(Setup& s, const QString& service,
+                                               const QStringList& more);
+    // ngircd holds back what a client sends for a while after it joined,
+    // which would bunch the first lines of a play.
+    static void settle(Setup& s);
+    std::string writeFile(const char* name, const std::string& bytes);
+
+private slots:
+    void playsThePictureAsTheEditorShowsIt();
+    void aRowOfCommandsArrivesAsText();
+    void pacedByDelayAlone();
+
+private:
+    TempDir files_;
+};
+
+} // namespace vellaro::test
