@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "picture/Picture.h"
-#include "platform/CellGrid.h"
-#include "platform/CellPainter.h"
+#include "widgets/CellGrid.h"
+#include "widgets/CellPainter.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #include "ui/Forms.h"
 
-#include "platform/Application.h"
-#include "platform/MessageBoxes.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/unit3.h"
+#include "widgets/Application.h"
+#include "widgets/MessageBoxes.h"
 
 namespace vellaro {
 

@@ -4,15 +4,15 @@
 #include "ui/Unit1.h"
 
 #include "picture/Picture.h"
-#include "platform/CellPainter.h"
 #include "platform/Cp1252.h"
-#include "platform/DefaultErrorHandler.h"
 #include "settings/InitialDir.h"
 #include "settings/Settings.h"
 #include "settings/SetupValues.h"
 #include "textfile/ColorTextReader.h"
 #include "ui/Unit2.h"
 #include "ui/WidgetFileBrowser.h"
+#include "widgets/CellPainter.h"
+#include "widgets/DefaultErrorHandler.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dde/DdeClientConv.h"
-#include "platform/CellGrid.h"
+#include "widgets/CellGrid.h"
 
 #include <QWidget>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
-#include "platform/ColorChooser.h"
+#include "widgets/ColorChooser.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,14 +4,14 @@
 #include "ui/Unit1.h"
 
 #include "platform/DirectoryEntries.h"
-#include "platform/DirectoryList.h"
-#include "platform/FileList.h"
 #include "platform/Messages.h"
 #include "settings/Settings.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
 #include "ui/Hourglass.h"
 #include "ui/WriteArea.h"
+#include "widgets/browser/DirectoryList.h"
+#include "widgets/browser/FileList.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -5,13 +5,13 @@
 #include "ui/Controls.h"
 #include "ui/FormFont.h"
 
-#include "platform/CellPainter.h"
-#include "platform/ColorChooser.h"
-#include "platform/DefaultErrorHandler.h"
-#include "platform/DirectoryList.h"
-#include "platform/DriveBox.h"
-#include "platform/FileList.h"
 #include "picture/Picture.h"
+#include "widgets/CellPainter.h"
+#include "widgets/ColorChooser.h"
+#include "widgets/DefaultErrorHandler.h"
+#include "widgets/browser/DirectoryList.h"
+#include "widgets/browser/DriveBox.h"
+#include "widgets/browser/FileList.h"
 
 #include <QLabel>
 #include <QLineEdit>

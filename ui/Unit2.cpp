@@ -1,11 +1,11 @@
 #include "ui/Unit2.h"
 
-#include "platform/DefaultErrorHandler.h"
 #include "platform/DirectoryEntries.h"
 #include "platform/Messages.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
 #include "ui/ProgramIcon.h"
+#include "widgets/DefaultErrorHandler.h"
 
 #include <QCheckBox>
 #include <QFile>

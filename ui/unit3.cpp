@@ -1,10 +1,10 @@
 #include "ui/unit3.h"
 
 #include "picture/Picture.h"
-#include "platform/CellPainter.h"
-#include "platform/DefaultErrorHandler.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
+#include "widgets/CellPainter.h"
+#include "widgets/DefaultErrorHandler.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture/Cell.h"
-#include "platform/CellGrid.h"
+#include "widgets/CellGrid.h"
 
 #include <QDialog>
 

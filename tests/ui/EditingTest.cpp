@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "platform/ColorChooser.h"
 #include "settings/Settings.h"
 #include "ui/Forms.h"
+#include "widgets/ColorChooser.h"
 
 #include <QLineEdit>
 #include <QPushButton>

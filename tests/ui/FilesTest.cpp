@@ -3,11 +3,11 @@
 #include "ModalDialog.h"
 #include "RunAsUser.h"
 #include "platform/DirectoryEntries.h"
-#include "platform/DirectoryList.h"
-#include "platform/FileList.h"
 #include "settings/Settings.h"
 #include "support/ListTexts.h"
 #include "ui/Forms.h"
+#include "widgets/browser/DirectoryList.h"
+#include "widgets/browser/FileList.h"
 
 #include <QLineEdit>
 #include <QPushButton>

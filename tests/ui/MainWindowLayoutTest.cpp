@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "platform/Application.h"
-#include "platform/ColorChooser.h"
 #include "ui/Forms.h"
 #include "ui/Unit2.h"
 #include "ui/unit3.h"
+#include "widgets/Application.h"
+#include "widgets/ColorChooser.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "ModalDialog.h"
-#include "platform/DirectoryList.h"
 #include "settings/Settings.h"
 #include "ui/Forms.h"
+#include "widgets/browser/DirectoryList.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

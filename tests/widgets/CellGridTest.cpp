@@ -1,4 +1,4 @@
-#include "platform/CellGrid.h"
+#include "widgets/CellGrid.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
-#include "platform/Application.h"
-#include "platform/DefaultErrorHandler.h"
 #include "platform/IoError.h"
-#include "platform/MessageBoxes.h"
 #include "support/AnsweredBoxes.h"
+#include "widgets/Application.h"
+#include "widgets/DefaultErrorHandler.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "platform/DirectoryList.h"
+#include "widgets/browser/DirectoryList.h"
 
 #include "platform/DirectoryEntries.h"
-#include "platform/FileList.h"
 #include "platform/IoError.h"
 #include "support/ListTexts.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
+#include "widgets/browser/FileList.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/CellPainter.h"
+#include "widgets/CellPainter.h"
 
 #include "picture/Palette.h"
 #include "platform/Cp1252.h"

@@ -1,10 +1,10 @@
-#include "platform/DirectoryList.h"
+#include "widgets/browser/DirectoryList.h"
 
-#include "platform/BrowserItemDelegate.h"
 #include "platform/DirectoryEntries.h"
-#include "platform/FileList.h"
 #include "platform/IoError.h"
 #include "platform/Messages.h"
+#include "widgets/browser/BrowserItemDelegate.h"
+#include "widgets/browser/FileList.h"
 
 #include <QFile>
 #include <QKeyEvent>

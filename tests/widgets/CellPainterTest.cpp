@@ -1,6 +1,6 @@
 #include "picture/Palette.h"
-#include "platform/CellPainter.h"
 #include "platform/Cp1252.h"
+#include "widgets/CellPainter.h"
 
 #include <QPainter>
 #include <QTest>

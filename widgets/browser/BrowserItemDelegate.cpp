@@ -1,4 +1,4 @@
-#include "platform/BrowserItemDelegate.h"
+#include "widgets/browser/BrowserItemDelegate.h"
 
 #include <QListWidget>
 

@@ -1,7 +1,7 @@
-#include "platform/FileList.h"
+#include "widgets/browser/FileList.h"
 
-#include "platform/BrowserItemDelegate.h"
 #include "platform/DirectoryEntries.h"
+#include "widgets/browser/BrowserItemDelegate.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "platform/ColorChooser.h"
+#include "widgets/ColorChooser.h"
 
 #include "picture/Palette.h"
 

@@ -1,6 +1,6 @@
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QApplication>
 

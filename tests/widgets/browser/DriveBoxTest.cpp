@@ -1,9 +1,9 @@
-#include "platform/DriveBox.h"
+#include "widgets/browser/DriveBox.h"
 
 #include "platform/DirectoryEntries.h"
-#include "platform/DirectoryList.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
+#include "widgets/browser/DirectoryList.h"
 
 #include <QAbstractItemView>
 #include <QTest>

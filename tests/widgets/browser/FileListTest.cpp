@@ -1,4 +1,4 @@
-#include "platform/FileList.h"
+#include "widgets/browser/FileList.h"
 
 #include "support/ListTexts.h"
 #include "support/TempDir.h"

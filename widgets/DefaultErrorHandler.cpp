@@ -1,6 +1,6 @@
-#include "platform/DefaultErrorHandler.h"
+#include "widgets/DefaultErrorHandler.h"
 
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 namespace vellaro {
 

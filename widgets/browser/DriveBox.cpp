@@ -1,7 +1,7 @@
-#include "platform/DriveBox.h"
+#include "widgets/browser/DriveBox.h"
 
 #include "platform/DirectoryEntries.h"
-#include "platform/DirectoryList.h"
+#include "widgets/browser/DirectoryList.h"
 
 #include <QFile>
 
