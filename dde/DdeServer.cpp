@@ -100,29 +100,22 @@ DdeServer::~DdeServer() {
     bus.unregisterObject(dde::ObjectPath);
 }
 
-bool DdeServer::start(const std::string& service, QString& error) {
+std::optional<QString> DdeServer::start(const std::string& service) {
     const auto name = DdeBusName(service);
-    if (!name) {
-        error = "\"" + QString::fromStdString(service) + "\" cannot be a DDE service name";
-        return false;
-    }
+    if (!name)
+        return "\"" + QString::fromStdString(service) + "\" cannot be a DDE service name";
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        error = "no D-Bus session bus: " + bus.lastError().message();
-        return false;
-    }
-    if (!bus.registerObject(dde::ObjectPath, object_.get(), QDBusConnection::ExportAllSlots)) {
-        error = "cannot register the DDE object on the session bus";
-        return false;
-    }
+    if (!bus.isConnected())
+        return "no D-Bus session bus: " + bus.lastError().message();
+    if (!bus.registerObject(dde::ObjectPath, object_.get(), QDBusConnection::ExportAllSlots))
+        return QString("cannot register the DDE object on the session bus");
     const QString busName = QString::fromStdString(*name);
     if (!bus.registerService(busName)) {
         bus.unregisterObject(dde::ObjectPath);
-        error = busName + " is served by another program already";
-        return false;
+        return busName + " is served by another program already";
     }
     busName_ = busName;
-    return true;
+    return std::nullopt;
 }
 
 } // namespace vellaro

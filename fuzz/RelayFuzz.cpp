@@ -53,7 +53,7 @@ std::uint64_t decimal(std::string_view digits) {
 
 void checkPoke(std::string_view data) {
     const auto parsed = ParsePlayCommand(data);
-    if (const auto* refusal = std::get_if<CommandRefusal>(&parsed)) {
+    if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
         FUZZ_CHECK(!refusal->reason.empty());
         return;
     }

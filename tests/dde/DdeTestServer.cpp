@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
                              return std::nullopt;
                          return QString("refused by the test server");
                      });
-    QString error;
-    if (!server.start(argv[1], error)) {
-        std::printf("failed %s\n", error.toUtf8().constData());
+    if (const auto error = server.start(argv[1])) {
+        std::printf("failed %s\n", error->toUtf8().constData());
         return 1;
     }
     std::printf("ready\n");

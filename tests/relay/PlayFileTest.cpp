@@ -35,9 +35,8 @@ TEST(SplitPlayLines, LinesWithoutCrLfOrNul) {
         EXPECT_EQ(SplitPlayLines(c.bytes), c.lines) << c.bytes;
 }
 
-std::string refusal(const std::variant<std::string, CommandRefusal>& read) {
-    return std::holds_alternative<CommandRefusal>(read) ? std::get<CommandRefusal>(read).reason
-                                                        : std::string();
+std::string refusal(const std::variant<std::string, Refusal>& read) {
+    return std::holds_alternative<Refusal>(read) ? std::get<Refusal>(read).reason : std::string();
 }
 
 TEST(ReadPlayFile, ReadsARegularFileWhole) {
@@ -77,7 +76,7 @@ TEST(ReadPlayFile, RefusesAnUnreadableFile) {
     ASSERT_EQ(::chmod(dir.file("secret").c_str(), 0200), 0);
     const int refused = RunUnprivileged([&] {
         const auto read = ReadPlayFile(dir.file("secret"));
-        return std::holds_alternative<CommandRefusal>(read) ? 1 : 0;
+        return std::holds_alternative<Refusal>(read) ? 1 : 0;
     });
     EXPECT_EQ(refused, 1);
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "Refusal.h"
+
 namespace vellaro {
 
 // A "/play PATH DELAY" command as the editor pokes it.
@@ -12,12 +14,6 @@ struct PlayCommand {
     std::string path;             // the file's name, bytes as sent
     std::uint32_t delayMs = 1000; // the least gap between lines
     friend bool operator==(const PlayCommand&, const PlayCommand&) = default;
-};
-
-// Why a command is refused, in words for the relay's log.
-struct CommandRefusal {
-    std::string reason;
-    friend bool operator==(const CommandRefusal&, const CommandRefusal&) = default;
 };
 
 // The longest DELAY accepted, in milliseconds: what a timer can wait.
@@ -28,6 +24,6 @@ inline constexpr std::uint32_t MaxPlayDelayMs = 2147483647;
 // DELAY is the last space-separated word, decimal milliseconds, 1000 when it
 // is missing or empty; PATH is everything before that last space, spaces
 // allowed. A single word after "/play" is the PATH. Anything else is refused.
-std::variant<PlayCommand, CommandRefusal> ParsePlayCommand(std::string_view data);
+std::variant<PlayCommand, Refusal> ParsePlayCommand(std::string_view data);
 
 } // namespace vellaro

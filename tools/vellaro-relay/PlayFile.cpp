@@ -12,13 +12,13 @@ namespace vellaro {
 
 namespace {
 
-CommandRefusal failure(const std::string& path, const char* what) {
-    return CommandRefusal{path + ": " + what};
+Refusal failure(const std::string& path, const char* what) {
+    return Refusal{path + ": " + what};
 }
 
 } // namespace
 
-std::variant<std::string, CommandRefusal> ReadPlayFile(const std::string& path) {
+std::variant<std::string, Refusal> ReadPlayFile(const std::string& path) {
     // Without O_NONBLOCK opening a FIFO would wait for a writer.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)

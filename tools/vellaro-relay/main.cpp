@@ -1,28 +1,28 @@
 // vellaro-relay: an IRC client that plays the editor's pictures into a channel.
 
-#include "QuitOnSignal.h"
+#include "IrcConnection.h"
 #include "Relay.h"
+#include "RelayLog.h"
 #include "RelayOptions.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QSslCertificate>
 #include <QSslSocket>
 
-#include <cstdio>
 #include <iostream>
 
 using namespace vellaro;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    std::string error;
-    const auto options =
-        ParseRelayArguments(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::cerr << "vellaro-relay: " << error << "\n\n" << RelayUsage;
+    const auto parsed = ParseRelayArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
+        std::cerr << "vellaro-relay: " << refusal->reason << "\n\n" << RelayUsage;
         return 2;
     }
-    if (options->help) {
+    const RelayOptions& options = std::get<RelayOptions>(parsed);
+    if (options.help) {
         std::cout << RelayUsage;
         return 0;
     }
@@ -36,28 +36,28 @@ int main(int argc, char** argv) {
     }
 
     QList<QSslCertificate> authorities;
-    if (options->tls && !QSslSocket::supportsSsl()) {
+    if (options.tls && !QSslSocket::supportsSsl()) {
         std::cerr << "vellaro-relay: TLS is not available: "
                   << QSslSocket::sslLibraryVersionString().toStdString() << '\n';
         return 1;
     }
-    if (!options->caFile.empty()) {
-        authorities = QSslCertificate::fromPath(QString::fromStdString(options->caFile), QSsl::Pem,
+    if (!options.caFile.empty()) {
+        authorities = QSslCertificate::fromPath(QString::fromStdString(options.caFile), QSsl::Pem,
                                                 QSslCertificate::PatternSyntax::FixedString);
         if (authorities.isEmpty()) {
-            std::cerr << "vellaro-relay: " << options->caFile << ": no PEM certificate in it\n";
+            std::cerr << "vellaro-relay: " << options.caFile << ": no PEM certificate in it\n";
             return 2;
         }
     }
 
-    Relay relay(*options, password, authorities);
-    QObject::connect(&relay, &Relay::fatal, &app, [](const QString& reason) {
-        std::fprintf(stderr, "vellaro-relay: %s\n", reason.toLocal8Bit().constData());
+    IrcConnection irc(options, password.toStdString(), authorities);
+    Relay relay(options, irc);
+    QObject::connect(&irc, &PlaySink::fatal, &app, [](const std::string& reason) {
+        Say(reason);
         QCoreApplication::exit(1);
     });
-    QString startError;
-    if (!relay.start(startError)) {
-        std::fprintf(stderr, "vellaro-relay: %s\n", startError.toLocal8Bit().constData());
+    if (const auto refusal = relay.start()) {
+        Say(refusal->reason);
         return 1;
     }
     QuitOnTerminationSignals(app);

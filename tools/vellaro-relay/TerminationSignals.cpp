@@ -1,4 +1,4 @@
-#include "QuitOnSignal.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
