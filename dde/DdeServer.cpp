@@ -93,11 +93,16 @@ DdeServer::DdeServer(QStringList topics, PokeHandler onPoke, QObject* parent)
       object_(std::make_unique<DdeServerObject>(std::move(topics), std::move(onPoke))) {}
 
 DdeServer::~DdeServer() {
+    stop();
+}
+
+void DdeServer::stop() {
     if (busName_.isEmpty())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(busName_);
     bus.unregisterObject(dde::ObjectPath);
+    busName_.clear();
 }
 
 std::optional<QString> DdeServer::start(const std::string& service) {

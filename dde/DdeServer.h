@@ -42,7 +42,10 @@ public:
     // bus name, there is no session bus, or another program serves it already.
     std::optional<QString> start(const std::string& service);
 
-    // The bus name owned while serving; empty before.
+    // Serves no longer: the bus name is free for another program at once.
+    void stop();
+
+    // The bus name owned while serving; empty otherwise.
     const QString& busName() const { return busName_; }
 
 private:

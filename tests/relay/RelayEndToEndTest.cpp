@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace vellaro;
@@ -106,15 +107,15 @@ private slots:
         QVERIFY(setUp(s));
         const std::string rainbow = rainbowLine();
         QCOMPARE(rainbow.size(), std::size_t(560));
-        const std::string path = writeFile("~vellro.tmp", "plain text\r\n"
-                                                          "\x03"
-                                                          "04,01red on black\x03 back\r\n"
-                                                          "\r\n" +
-                                                              std::string("a\rb\0c\r\n", 7) +
-                                                              "caf\xe9 \x80 \x93quoted\x94\r\n" +
-                                                              rainbow +
-                                                              "\r\n\x03"
-                                                              "04,04stripe   \r\nlast\r\n");
+        const std::string path =
+            writeFile("~vellro.tmp", "plain text\r\n"
+                                     "\x03"
+                                     "04,01red on black\x03 back\r\n"
+                                     "\r\n" +
+                                         std::string("a\rb\0c\r\n", 7) +
+                                         "caf\xe9 \x80 \x93quoted\x94\r\n" + rainbow +
+                                         "\r\n\x03"
+                                         "04,04stripe   \r\nlast\r\n");
         QVERIFY(PokeRelay(s.service, "/play " + path + " 400"));
         // Read whole before the answer: the editor may delete it at once.
         QVERIFY(std::remove(path.c_str()) == 0);
@@ -290,6 +291,50 @@ private slots:
         QCOMPARE(got.back().text, QByteArray("second"));
         for (qsizetype i = 0; i < before; ++i)
             QCOMPARE(got[i].text, "first " + QByteArray::number(i + 1));
+    }
+
+    void endsInOrderOnASignal_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("SIGTERM during a play") << int(SIGTERM) << true;
+        QTest::newRow("SIGINT during a play") << int(SIGINT) << true;
+        QTest::newRow("SIGTERM between plays") << int(SIGTERM) << false;
+    }
+
+    // A signal ends the relay in order: it leaves the server with a QUIT of
+    // its own, abandons the play under way, and exits 0 without reconnecting.
+    void endsInOrderOnASignal() {
+        QFETCH(int, signal);
+        QFETCH(bool, playing);
+        Setup s;
+        QVERIFY(setUp(s));
+        if (playing) {
+            std::string content;
+            for (int i = 1; i <= 10; ++i)
+                content += "line " + std::to_string(i) + "\r\n";
+            QVERIFY(PokeRelay(s.service, "/play " + writeFile("stopped", content) + " 300"));
+            QVERIFY(s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 2; },
+                                       10000));
+        }
+        s.relay->signal(signal);
+        QVERIFY2(s.relay->waitForCleanExit(3000), s.relay->output().constData());
+        // ngircd passes the reason on in quotes.
+        const QByteArray quit = ":" + Nick + "!";
+        QVERIFY(s.listener.waitFor(
+            [&] {
+                for (const auto& line : s.listener.lines())
+                    if (line.bytes.startsWith(quit) &&
+                        line.bytes.contains(" QUIT :\"Vellaro relay stopped\""))
+                        return true;
+                return false;
+            },
+            3000));
+        const QByteArray output = s.relay->output();
+        QVERIFY2(output.contains("stopping on SIG"), output.constData());
+        QVERIFY2(!output.contains("connection lost") && !output.contains("reconnecting"),
+                 output.constData());
+        QCOMPARE(output.contains("1 play(s) abandoned"), playing);
+        QVERIFY(s.listener.messagesFrom(Nick).size() < 10);
     }
 
     void tls_data() {

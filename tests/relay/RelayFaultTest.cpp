@@ -7,12 +7,15 @@
 
 #include "support/TempDir.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 
 using namespace vellaro;
 using namespace vellaro::test;
@@ -52,6 +55,12 @@ long peakMemoryKb(qint64 pid) {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Whether a program serves the DDE service on the session bus.
+bool served(const QString& service) {
+    const QString busName = "org.vellaro.dde." + service.toLower();
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(busName).value();
 }
 
 } // namespace
@@ -142,6 +151,45 @@ private slots:
         for (std::size_t i = 0; i < first.size(); ++i)
             QCOMPARE(first[i], "first " + std::to_string(i + 1));
         QCOMPARE(server.connections(), 2);
+    }
+
+    // The server takes the QUIT but keeps the connection open: the relay lets
+    // the DDE service go at once, waits 2 s for the server, and ends.
+    void signalWhileTheServerHoldsOn() {
+        ScriptedServer server([](ScriptedServer::Connection& c) {
+            if (c.welcome(Channel))
+                c.serveUntilClosed();
+        });
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        QVERIFY(relay.waitForOutput("joined #art", 5000));
+        QVERIFY(served(service));
+        QElapsedTimer clock;
+        clock.start();
+        relay.signal(SIGTERM);
+        QVERIFY(relay.waitForOutput("stopping on SIGTERM", 1000));
+        QVERIFY(!served(service));
+        QVERIFY(relay.running());
+        QVERIFY2(relay.waitForCleanExit(4000), relay.output().constData());
+        QVERIFY2(clock.elapsed() >= 1900 && clock.elapsed() < 3000,
+                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(holds(server.linesOf(1), "QUIT :Vellaro relay stopped"));
+        QCOMPARE(server.connections(), 1);
+        QVERIFY(!relay.output().contains("reconnecting"));
+    }
+
+    // Between two tries to connect, a signal ends the relay at once.
+    void signalWhileDisconnected() {
+        ScriptedServer server([](ScriptedServer::Connection&) {}); // closes each connection
+        RelayProcess relay(relayArguments(server.port(), NextRelayService()));
+        QVERIFY(relay.waitForOutput("reconnecting in 1 s", 5000));
+        QElapsedTimer clock;
+        clock.start();
+        relay.signal(SIGINT);
+        QVERIFY2(relay.waitForCleanExit(2000), relay.output().constData());
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(relay.output().contains("stopping on SIGINT"));
+        QVERIFY(!relay.output().contains("reconnecting in 2 s"));
     }
 
     // A 10 MB line: the relay reads it to its end without holding it, stays

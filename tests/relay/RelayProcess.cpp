@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 namespace vellaro::test {
 
 RelayProcess::RelayProcess(const QStringList& arguments, const QByteArray& password) {
@@ -48,6 +50,20 @@ bool RelayProcess::waitForOutput(const QByteArray& text, int timeoutMs) {
         process_.waitForReadyRead(int(std::min<qint64>(50, deadline.remainingTime())));
     }
     return true;
+}
+
+void RelayProcess::signal(int number) {
+    ::kill(pid_t(process_.processId()), number);
+}
+
+bool RelayProcess::waitForCleanExit(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (process_.state() != QProcess::NotRunning && !deadline.hasExpired())
+        if (!process_.waitForFinished(int(std::min<qint64>(50, deadline.remainingTime()))))
+            output();
+    output();
+    return process_.state() == QProcess::NotRunning &&
+           process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
 QString NextRelayService() {

@@ -24,6 +24,12 @@ public:
     bool running() const { return process_.state() == QProcess::Running; }
     qint64 pid() const { return process_.processId(); }
 
+    // Sends it the signal number.
+    void signal(int number);
+    // Waits until it has ended, at most timeoutMs; whether it ended by itself
+    // (not killed by a signal) with exit code 0.
+    bool waitForCleanExit(int timeoutMs);
+
 private:
     QProcess process_;
     QByteArray output_;

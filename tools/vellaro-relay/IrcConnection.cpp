@@ -16,6 +16,7 @@ namespace {
 constexpr int MaxBackoffSeconds = 60;
 constexpr int IdleTimeoutMs = 240000; // then a PING of ours
 constexpr int RejoinMs = 10000;
+constexpr int CloseWaitMs = 2000;
 // A server line never comes close; a longer one is dropped, not held.
 constexpr int MaxInbox = 64 * 1024;
 
@@ -77,6 +78,18 @@ IrcConnection::IrcConnection(RelayOptions options, std::string password,
         sendLine("PING :vellaro");
         idleTimer_.start(options_.timeoutSeconds * 1000);
     });
+    closeTimer_.setSingleShot(true);
+    connect(&closeTimer_, &QTimer::timeout, this, [this] {
+        Say("the server kept the connection " + std::to_string(CloseWaitMs / 1000) +
+            " s after our QUIT");
+        finishClosing();
+    });
+}
+
+IrcConnection::~IrcConnection() {
+    // The socket, destroyed after this body, says it disconnects: nothing here
+    // may answer it then.
+    QObject::disconnect(&socket_, nullptr, this, nullptr);
 }
 
 void IrcConnection::start() {
@@ -121,7 +134,37 @@ void IrcConnection::onConnected() {
     sendLine("USER " + options_.nick + " 0 * :Vellaro relay");
 }
 
+void IrcConnection::close(const std::string& reason) {
+    if (closing_)
+        return;
+    closing_ = true;
+    reconnectTimer_.stop();
+    joinTimer_.stop();
+    idleTimer_.stop();
+    if (state_ != State::Registering && state_ != State::Registered && state_ != State::Joined) {
+        finishClosing();
+        return;
+    }
+    sendLine("QUIT :" + reason);
+    socket_.flush();
+    // A server answers QUIT by closing the connection.
+    closeTimer_.start(CloseWaitMs);
+}
+
+void IrcConnection::finishClosing() {
+    if (state_ == State::Closed)
+        return;
+    state_ = State::Closed;
+    closeTimer_.stop();
+    socket_.abort();
+    emit closed();
+}
+
 void IrcConnection::onLost(const std::string& reason) {
+    if (closing_) {
+        finishClosing();
+        return;
+    }
     if (state_ == State::Disconnected)
         return;
     Say("connection lost: " + reason);

@@ -25,20 +25,24 @@ public:
     // system's authorities.
     IrcConnection(RelayOptions options, std::string password, QList<QSslCertificate> caCertificates,
                   QObject* parent = nullptr);
+    ~IrcConnection() override;
 
     void start() override;
     std::optional<std::string> unavailable() const override;
     const std::string& channel() const override { return options_.channel; }
     std::size_t textBudget() const override;
     bool sendText(const std::string& text) override;
+    // Sends QUIT and waits at most 2 s for the server to close the connection.
+    void close(const std::string& reason) override;
 
 private:
-    enum class State { Disconnected, Connecting, Registering, Registered, Joined };
+    enum class State { Disconnected, Connecting, Registering, Registered, Joined, Closed };
 
     void connectToServer();
     void onConnected();
     void onReadyRead();
     void onLost(const std::string& reason);
+    void finishClosing();
     void handle(const IrcMessage& message);
     // Sends line and CR LF, unless the line could end early or exceeds the
     // protocol's limit; counted as sent outside the plays.
@@ -50,7 +54,9 @@ private:
     QSslSocket socket_;
     QTimer reconnectTimer_;
     QTimer joinTimer_;
-    QTimer idleTimer_; // no word from the server for long: ask, then give up
+    QTimer idleTimer_;  // no word from the server for long: ask, then give up
+    QTimer closeTimer_; // the server keeps the connection after our QUIT
+    bool closing_ = false;
     bool pinged_ = false;
     State state_ = State::Disconnected;
     QByteArray inbox_;

@@ -31,6 +31,10 @@ public:
     // False when the sink failed meanwhile; it has said left() then.
     virtual bool sendText(const std::string& text) = 0;
 
+    // Leaves the channel in order, telling it reason; closed() follows within
+    // a few seconds, and nothing else does.
+    virtual void close(const std::string& reason) = 0;
+
 signals:
     // Plays can go from now on, or the text budget changed while they can.
     void ready();
@@ -40,6 +44,8 @@ signals:
     void sentOther(std::size_t bytes);
     // A failure that retrying cannot mend: the program should end.
     void fatal(const std::string& reason);
+    // The end of close().
+    void closed();
 };
 
 } // namespace vellaro

@@ -25,6 +25,10 @@ Relay::Relay(const RelayOptions& options, PlaySink& sink, QObject* parent)
     connect(&sink_, &PlaySink::left, this, &Relay::onLeft);
     connect(&sink_, &PlaySink::sentOther, this,
             [this](std::size_t bytes) { scheduler_.countOther(bytes, now()); });
+    connect(&sink_, &PlaySink::closed, this, [this] {
+        Say("stopped");
+        emit finished();
+    });
 }
 
 std::optional<Refusal> Relay::start() {
@@ -33,6 +37,19 @@ std::optional<Refusal> Relay::start() {
     Say("serving DDE service " + service_ + ", topic command, as " + dde_.busName().toStdString());
     sink_.start();
     return std::nullopt;
+}
+
+void Relay::stop(const std::string& why) {
+    if (stopping_)
+        return;
+    stopping_ = true;
+    ready_ = false;
+    dde_.stop();
+    playTimer_.stop();
+    const std::size_t dropped = scheduler_.clear();
+    Say("stopping on " + why +
+        (dropped ? "; " + std::to_string(dropped) + " play(s) abandoned" : std::string()));
+    sink_.close("Vellaro relay stopped");
 }
 
 void Relay::onLeft(const std::string& why) {

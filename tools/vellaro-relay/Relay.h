@@ -30,6 +30,13 @@ public:
     // service cannot be served.
     std::optional<Refusal> start();
 
+    // Ends in order, saying why: serves the DDE service no longer, abandons
+    // the plays and closes the sink; finished() follows.
+    void stop(const std::string& why);
+
+signals:
+    void finished();
+
 private:
     std::optional<QString> onPoke(const DdePoke& poke);
     void onLeft(const std::string& why);
@@ -39,6 +46,7 @@ private:
     std::string service_;
     PlaySink& sink_;
     bool ready_ = false; // the sink takes plays
+    bool stopping_ = false;
     DdeServer dde_;
     PlayScheduler scheduler_;
     QTimer playTimer_;

@@ -1,11 +1,14 @@
 #pragma once
 
-class QCoreApplication;
+#include <functional>
+
+class QObject;
 
 namespace vellaro {
 
-// Makes SIGTERM and SIGINT end app's event loop, so that the relay ends as
-// on any normal exit: its connection closed and its bus name released.
-void QuitOnTerminationSignals(QCoreApplication& app);
+// From now on SIGTERM and SIGINT no longer end the program at once: each one
+// calls onSignal from context's event loop with its name ("SIGTERM",
+// "SIGINT"), so that the program can end in order.
+void OnTerminationSignals(QObject& context, std::function<void(const char* name)> onSignal);
 
 } // namespace vellaro

@@ -56,10 +56,11 @@ int main(int argc, char** argv) {
         Say(reason);
         QCoreApplication::exit(1);
     });
+    QObject::connect(&relay, &Relay::finished, &app, &QCoreApplication::quit);
     if (const auto refusal = relay.start()) {
         Say(refusal->reason);
         return 1;
     }
-    QuitOnTerminationSignals(app);
+    OnTerminationSignals(app, [&relay](const char* name) { relay.stop(name); });
     return app.exec();
 }
