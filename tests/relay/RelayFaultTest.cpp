@@ -57,6 +57,14 @@ long peakMemoryKb(qint64 pid) {
     return -1;
 }
 
+// Lets the relay's freed memory show at once: blocks that AddressSanitizer
+// holds back would count as growth.
+void limitQuarantine() {
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
+    if (!asan.contains("quarantine_size_mb"))
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "quarantine_size_mb=1");
+}
+
 // Whether a program serves the DDE service on the session bus.
 bool served(const QString& service) {
     const QString busName = "org.vellaro.dde." + service.toLower();
@@ -153,6 +161,41 @@ private slots:
         QCOMPARE(server.connections(), 2);
     }
 
+    // A server that floods PINGs and never reads the answers: at most 64 KiB
+    // of them wait to be sent, then the relay drops the connection as stalled
+    // and makes a new one, its memory bounded all the while.
+    void serverThatStopsReading() {
+        ScriptedServer server([](ScriptedServer::Connection& c) {
+            if (!c.welcome(Channel))
+                return;
+            if (c.number() > 1) {
+                c.serveUntilClosed();
+                return;
+            }
+            std::string pings;
+            for (int i = 0; i < 1000; ++i)
+                pings += "PING :flood\r\n";
+            while (c.send(pings))
+                ;
+        });
+        limitQuarantine();
+        RelayProcess relay(relayArguments(server.port(), NextRelayService()));
+        QVERIFY(relay.waitForOutput("joined #art", 5000));
+
+        const long before = peakMemoryKb(relay.pid());
+        QVERIFY(before > 0);
+        // Unbounded, the relay grows by some 100 MB a second: stop well before.
+        const auto grownKb = [&] { return peakMemoryKb(relay.pid()) - before; };
+        QVERIFY(ScriptedServer::waitUntil(
+            [&] { return relay.output().contains("stopped reading") || grownKb() > 256 * 1024; },
+            20000));
+        QVERIFY2(grownKb() < 8 * 1024, qPrintable(QString("grew by %1 KiB").arg(grownKb())));
+        QVERIFY(relay.output().contains("connection lost: the server stopped reading"));
+        QVERIFY(ScriptedServer::waitUntil([&] { return relay.output().count("joined #art") == 2; },
+                                          10000));
+        QCOMPARE(server.connections(), 2);
+    }
+
     // The server takes the QUIT but keeps the connection open: the relay lets
     // the DDE service go at once, waits 2 s for the server, and ends.
     void signalWhileTheServerHoldsOn() {
@@ -205,9 +248,7 @@ private slots:
                    "\r\nPING :after-the-flood\r\n");
             c.serveUntilClosed();
         });
-        // Freed blocks that AddressSanitizer holds back would count as growth.
-        const QByteArray asan = qgetenv("ASAN_OPTIONS");
-        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "quarantine_size_mb=1");
+        limitQuarantine();
         const QString service = NextRelayService();
         RelayProcess relay(relayArguments(server.port(), service));
         QVERIFY(relay.waitForOutput("joined #art", 5000));

@@ -19,6 +19,9 @@ constexpr int RejoinMs = 10000;
 constexpr int CloseWaitMs = 2000;
 // A server line never comes close; a longer one is dropped, not held.
 constexpr int MaxInbox = 64 * 1024;
+// A line is at most 512 bytes: this much unsent means that the server has
+// stopped reading, and holding more would let it make the relay grow.
+constexpr qint64 MaxOutbox = 64 * 1024;
 
 std::string lastParam(const IrcMessage& message) {
     return message.params.empty() ? std::string() : message.params.back();
@@ -141,11 +144,11 @@ void IrcConnection::close(const std::string& reason) {
     reconnectTimer_.stop();
     joinTimer_.stop();
     idleTimer_.stop();
-    if (state_ != State::Registering && state_ != State::Registered && state_ != State::Joined) {
+    if ((state_ != State::Registering && state_ != State::Registered && state_ != State::Joined) ||
+        !sendLine("QUIT :" + reason)) {
         finishClosing();
         return;
     }
-    sendLine("QUIT :" + reason);
     socket_.flush();
     // A server answers QUIT by closing the connection.
     closeTimer_.start(CloseWaitMs);
@@ -197,7 +200,7 @@ void IrcConnection::onReadyRead() {
             line.chop(1);
         if (const auto message = ParseIrcMessage(line.toStdString()))
             handle(*message);
-        if (state_ == State::Disconnected)
+        if (state_ == State::Disconnected || state_ == State::Closed)
             return;
     }
     if (inbox_.size() > MaxInbox) {
@@ -266,24 +269,36 @@ void IrcConnection::handle(const IrcMessage& message) {
     }
 }
 
-void IrcConnection::sendLine(std::string line) {
+bool IrcConnection::sendLine(std::string line) {
     // Whatever the source of a parameter, it cannot start a command of its own.
     if (!IsSafeIrcText(line) || line.size() + 2 > IrcLineLimit)
-        return;
+        return true;
     line += "\r\n";
-    write(line);
+    if (!write(line))
+        return false;
     emit sentOther(line.size());
+    return true;
 }
 
 bool IrcConnection::sendText(const std::string& text) {
     const std::string line = PrivmsgLine(options_.channel, text);
-    if (IsSafeIrcText(text) && line.size() <= IrcLineLimit)
-        write(line);
-    return true;
+    return !IsSafeIrcText(text) || line.size() > IrcLineLimit || write(line);
 }
 
-void IrcConnection::write(const std::string& wire) {
+bool IrcConnection::write(const std::string& wire) {
+    if (state_ == State::Disconnected || state_ == State::Closed)
+        return false;
+    const auto unsent = [this] { return socket_.bytesToWrite() + socket_.encryptedBytesToWrite(); };
+    if (unsent() + qint64(wire.size()) > MaxOutbox) {
+        socket_.flush(); // hand the system whatever it takes now
+        if (unsent() + qint64(wire.size()) > MaxOutbox) {
+            onLost("the server stopped reading; " + std::to_string(MaxOutbox / 1024) +
+                   " KiB wait to be sent");
+            return false;
+        }
+    }
     socket_.write(wire.data(), qint64(wire.size()));
+    return true;
 }
 
 } // namespace vellaro

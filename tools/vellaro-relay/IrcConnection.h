@@ -45,9 +45,11 @@ private:
     void finishClosing();
     void handle(const IrcMessage& message);
     // Sends line and CR LF, unless the line could end early or exceeds the
-    // protocol's limit; counted as sent outside the plays.
-    void sendLine(std::string line);
-    void write(const std::string& wire);
+    // protocol's limit; counted as sent outside the plays. False when the
+    // connection was lost meanwhile.
+    bool sendLine(std::string line);
+    // False, with the connection lost, when too much waits to be sent already.
+    bool write(const std::string& wire);
 
     RelayOptions options_;
     std::string password_;
