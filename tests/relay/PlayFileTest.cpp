@@ -70,6 +70,19 @@ TEST(ReadPlayFile, RefusesWhatIsNotARegularFile) {
         EXPECT_FALSE(refusal(ReadPlayFile(path)).empty()) << path;
 }
 
+// The kernel's files pass for regular ones; /proc/self/environ would post the
+// relay's environment, its password too.
+TEST(ReadPlayFile, RefusesFilesOfPseudoFileSystems) {
+    for (const char* path :
+         {"/proc/self/environ", "/proc/self/status", "/sys/kernel/uevent_seqnum"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(path, &info), 0) << path;
+        ASSERT_TRUE(S_ISREG(info.st_mode)) << path;
+        EXPECT_NE(refusal(ReadPlayFile(path)).find("pseudo file system"), std::string::npos)
+            << path;
+    }
+}
+
 TEST(ReadPlayFile, RefusesAnUnreadableFile) {
     TempDir dir;
     WriteFileBytes(dir.file("secret"), "x\r\n");

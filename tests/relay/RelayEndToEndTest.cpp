@@ -221,6 +221,7 @@ private slots:
             "/play " + dir + " 10",
             "/play " + dir + "/big 10",
             "/play " + dir + "/fifo 10",
+            "/play /proc/self/environ 0",
         };
         for (const std::string& command : commands) {
             QElapsedTimer clock;
@@ -411,6 +412,14 @@ private slots:
             QVERIFY(!relay.output().contains("registered"));
         }
         QVERIFY(!relay.output().contains(password.isEmpty() ? "letmein" : password));
+
+        // Nor does anything that can read the relay's memory find it there.
+        QFile environment(QString("/proc/%1/environ").arg(relay.pid()));
+        QVERIFY(environment.open(QIODevice::ReadOnly));
+        const QByteArray variables = environment.readAll();
+        QVERIFY(variables.contains("PATH="));
+        if (!password.isEmpty())
+            QVERIFY(!variables.contains(password));
     }
 };
 

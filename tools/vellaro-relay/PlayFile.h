@@ -15,7 +15,8 @@ inline constexpr std::size_t MaxPlayFileBytes = 1024 * 1024;
 
 // The whole content of the regular file path, read at once so that later
 // changes to the file cannot touch a play under way; refused when it is not a
-// readable regular file or holds more than MaxPlayFileBytes. Never waits on a
+// readable regular file, is one of the kernel's on a pseudo file system (proc,
+// sysfs and the like), or holds more than MaxPlayFileBytes. Never waits on a
 // FIFO or a device.
 std::variant<std::string, Refusal> ReadPlayFile(const std::string& path);
 

@@ -1,5 +1,6 @@
 // vellaro-relay: an IRC client that plays the editor's pictures into a channel.
 
+#include "EnvironmentSecret.h"
 #include "IrcConnection.h"
 #include "Relay.h"
 #include "RelayLog.h"
@@ -15,6 +16,10 @@
 using namespace vellaro;
 
 int main(int argc, char** argv) {
+    // Taken from the environment so that no other user can read it from the
+    // command line, and taken out of it at once; never printed.
+    const std::string password = TakeEnvironmentSecret("VELLARO_IRC_PASSWORD");
+
     QCoreApplication app(argc, argv);
     const auto parsed = ParseRelayArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
@@ -27,10 +32,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Taken from the environment so that no other user can read it from the
-    // command line; never printed.
-    const QByteArray password = qgetenv("VELLARO_IRC_PASSWORD");
-    if (password.contains('\r') || password.contains('\n') || password.contains('\0')) {
+    if (password.find_first_of("\r\n") != std::string::npos) {
         std::cerr << "vellaro-relay: VELLARO_IRC_PASSWORD holds a line break\n";
         return 2;
     }
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    IrcConnection irc(options, password.toStdString(), authorities);
+    IrcConnection irc(options, password, authorities);
     Relay relay(options, irc);
     QObject::connect(&irc, &PlaySink::fatal, &app, [](const std::string& reason) {
         Say(reason);
