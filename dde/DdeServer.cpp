@@ -18,6 +18,14 @@ namespace vellaro {
 static_assert(std::string_view(dde::Interface) == "org.vellaro.Dde",
               "the exported interface must be the contract's");
 
+namespace {
+
+// More than a client ever needs at once (the editor holds one), so that a
+// client that never disconnects cannot make the server grow.
+constexpr std::ptrdiff_t MaxConversationsPerClient = 64;
+
+} // namespace
+
 // The object exported on the bus; its slots are the methods of the contract.
 class DdeServerObject : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -45,10 +53,17 @@ public slots:
             sendErrorReply(dde::NoSuchTopicError, "Topic not offered: " + topic);
             return 0;
         }
+        const QString client = message().service();
+        if (std::count_if(conversations_.cbegin(), conversations_.cend(), [&](const auto& entry) {
+                return entry.second.client == client;
+            }) >= MaxConversationsPerClient) {
+            sendErrorReply(QDBusError::LimitsExceeded, "Too many conversations open");
+            return 0;
+        }
         if (++lastId_ == 0)
             ++lastId_;
-        conversations_[lastId_] = Conversation{message().service(), *offered};
-        watcher_.addWatchedService(message().service());
+        conversations_[lastId_] = Conversation{client, *offered};
+        watcher_.addWatchedService(client);
         return lastId_;
     }
 

@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayScheduler scheduler(throttle ? std::optional<FloodLimits>(FloodLimits{}) : std::nullopt);
     scheduler.setTarget(channel, budget);
     const Millis delay(data[0] >> 1);
-    scheduler.add(Play{"p", lines, delay});
+    FUZZ_CHECK(scheduler.add(Play{"p", lines, delay})); // a play alone always has room
 
     std::map<std::size_t, std::vector<std::string>> pieces; // by line number
     std::map<std::size_t, Millis> startedAt, doneAt;

@@ -155,6 +155,36 @@ private slots:
         QCOMPARE(poke(99, "command").errorName(), QString(dde::NoConversationError));
     }
 
+    // One client cannot make the server hold more than 64 conversations;
+    // others are not hindered, and a closed one makes room.
+    void conversationsPerClientAreBounded() {
+        DdeServerProcess server("vtBound", "command", "ack");
+        QVERIFY(server.ready());
+        const auto call = [](const QDBusConnection& bus, const char* method, const QVariant& arg) {
+            QDBusMessage message = QDBusMessage::createMethodCall(
+                "org.vellaro.dde.vtbound", "/org/vellaro/dde", "org.vellaro.Dde", method);
+            message.setArguments({arg});
+            return bus.call(message, QDBus::Block, 5000);
+        };
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        QList<uint> open;
+        for (int i = 0; i < 64; ++i) {
+            const QDBusMessage reply = call(bus, "Connect", QString("command"));
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+            open.append(reply.arguments().constFirst().toUInt());
+        }
+        const QDBusMessage refused = call(bus, "Connect", QString("command"));
+        QCOMPARE(refused.errorName(), QString("org.freedesktop.DBus.Error.LimitsExceeded"));
+
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
+        QCOMPARE(call(other, "Connect", QString("command")).type(), QDBusMessage::ReplyMessage);
+        QDBusConnection::disconnectFromBus("other");
+
+        QCOMPARE(call(bus, "Disconnect", QVariant::fromValue(open.takeLast())).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(call(bus, "Connect", QString("command")).type(), QDBusMessage::ReplyMessage);
+    }
+
     void secondServerForAServiceFails() {
         DdeServerProcess first("vtTwice", "command", "ack");
         QVERIFY(first.ready());

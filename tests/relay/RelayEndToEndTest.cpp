@@ -235,6 +235,18 @@ private slots:
             s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() == 1; }, 5000));
     }
 
+    // So many plays queued that no user would: the next one is refused.
+    void playsQueueWithinBounds() {
+        Setup s;
+        QVERIFY(setUp(s));
+        const std::string path = writeFile("queued", "first\r\nsecond\r\n");
+        for (int i = 0; i < 16; ++i)
+            QVERIFY2(PokeRelay(s.service, "/play " + path + " 60000"),
+                     qPrintable(QString::number(i)));
+        QVERIFY(!PokeRelay(s.service, "/play " + path + " 60000"));
+        QVERIFY(s.relay->waitForOutput("refused: too many plays queued", 1000));
+    }
+
     // Started before its server: refuses plays until it has joined, and keeps
     // trying, waiting longer each time.
     void joinsOnceTheServerComes() {

@@ -81,9 +81,11 @@ std::optional<QString> Relay::onPoke(const DdePoke& poke) {
 
     Play play{command.path, SplitPlayLines(std::get<std::string>(content)),
               Millis(command.delayMs)};
-    Say("queued " + play.path + ": " + std::to_string(play.lines.size()) + " line(s), " +
-        std::to_string(command.delayMs) + " ms apart");
-    scheduler_.add(std::move(play));
+    const std::string queued = "queued " + play.path + ": " + std::to_string(play.lines.size()) +
+                               " line(s), " + std::to_string(command.delayMs) + " ms apart";
+    if (!scheduler_.add(std::move(play)))
+        return refuse("too many plays queued");
+    Say(queued);
     // Played after the answer has gone back to the editor.
     playTimer_.start(0);
     return std::nullopt;
