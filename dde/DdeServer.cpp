@@ -3,6 +3,7 @@
 #include "dde/DdeBusName.h"
 #include "dde/DdeContract.h"
 #include "platform/AsciiText.h"
+#include "platform/ShownText.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -50,7 +51,9 @@ public slots:
             return SameAsciiText(t.toStdString(), topic.toStdString());
         });
         if (offered == topics_.cend()) {
-            sendErrorReply(dde::NoSuchTopicError, "Topic not offered: " + topic);
+            sendErrorReply(dde::NoSuchTopicError,
+                           "Topic not offered: " +
+                               QString::fromStdString(ShownText(topic.toStdString())));
             return 0;
         }
         const QString client = message().service();

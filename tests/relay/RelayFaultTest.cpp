@@ -235,6 +235,36 @@ private slots:
         QVERIFY(!relay.output().contains("reconnecting in 2 s"));
     }
 
+    // Control characters from the server and in poked paths reach the log and
+    // the refusals escaped, and a huge path only in part.
+    void outsideTextShownEscapedAndCut() {
+        ScriptedServer server([](ScriptedServer::Connection& c) {
+            if (!c.welcome(Channel))
+                return;
+            c.send(":test.server 421 painter FOO :\x1b[2J\x1b]0;owned\x07 unknown\r\n");
+            c.serveUntilClosed();
+        });
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        QVERIFY(relay.waitForOutput("unknown", 5000));
+
+        // A path that would forge a line of the log, and one of 4 MiB.
+        const QString forged =
+            PokeRefusal(service, "/play /nowhere\nvellaro-relay: joined #evil 0");
+        QVERIFY2(forged.startsWith("/nowhere\\nvellaro-relay: joined #evil: "), qPrintable(forged));
+        const QString huge = PokeRefusal(service, "/play /" + std::string(4 << 20, 'a') + " 0");
+        QVERIFY2(!huge.isEmpty() && huge.size() < 300, qPrintable(huge.left(300)));
+        QVERIFY(huge.contains("…"));
+        QVERIFY(ScriptedServer::waitUntil([&] { return relay.output().count("refused: ") == 2; },
+                                          5000));
+
+        const QByteArray output = relay.output();
+        QVERIFY2(output.contains("server: \\x1b[2J\\x1b]0;owned\\x07 unknown"), output.constData());
+        QVERIFY(!output.contains('\x1b') && !output.contains('\x07'));
+        QVERIFY(!output.contains("\nvellaro-relay: joined #evil"));
+        QVERIFY(output.size() < 4096);
+    }
+
     // A 10 MB line: the relay reads it to its end without holding it, stays
     // connected and goes on with the lines after it.
     void tenMegabyteLine() {

@@ -1,9 +1,13 @@
 #include "RelayProcess.h"
 
 #include "ChildProcess.h"
+#include "dde/DdeBusName.h"
 #include "dde/DdeClientConv.h"
+#include "dde/DdeContract.h"
 #include "support/SanitizerReport.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 
@@ -79,6 +83,33 @@ bool PokeRelay(const QString& service, const std::string& text) {
     const bool acknowledged = conv.pokeData(" ", text);
     conv.closeLink();
     return acknowledged;
+}
+
+} // namespace vellaro::test
+
+namespace vellaro::test {
+
+QString PokeRefusal(const QString& service, const std::string& text) {
+    const auto busName = DdeBusName(service.toStdString());
+    if (!busName)
+        return QStringLiteral("no bus name");
+    const auto call = [&](const char* method, const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QString::fromStdString(*busName), QLatin1String(dde::ObjectPath),
+            QLatin1String(dde::Interface), QLatin1String(method));
+        message.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
+    };
+    const QDBusMessage connected = call(dde::ConnectMethod, {QStringLiteral("command")});
+    if (connected.type() != QDBusMessage::ReplyMessage)
+        return connected.errorMessage();
+    const QVariant conversation = connected.arguments().value(0);
+    const QDBusMessage poked =
+        call(dde::PokeMethod, {conversation, QStringLiteral("command"), QStringLiteral(" "),
+                               QVariant::fromValue(dde::CfText),
+                               QByteArray(text.data(), qsizetype(text.size())) + '\0'});
+    call(dde::DisconnectMethod, {conversation});
+    return poked.type() == QDBusMessage::ReplyMessage ? QString() : poked.errorMessage();
 }
 
 } // namespace vellaro::test

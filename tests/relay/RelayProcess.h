@@ -42,4 +42,8 @@ QString NextRelayService();
 // whether the relay took it.
 bool PokeRelay(const QString& service, const std::string& text);
 
+// Pokes text to the relay's service on the bus itself: the message of the
+// relay's refusal, empty when it took the poke.
+QString PokeRefusal(const QString& service, const std::string& text);
+
 } // namespace vellaro::test

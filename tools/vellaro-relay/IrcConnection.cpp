@@ -3,6 +3,7 @@
 #include "IrcFormatting.h"
 #include "IrcMessage.h"
 #include "RelayLog.h"
+#include "platform/ShownText.h"
 
 #include <QSslConfiguration>
 #include <QSslError>
@@ -23,8 +24,9 @@ constexpr int MaxInbox = 64 * 1024;
 // stopped reading, and holding more would let it make the relay grow.
 constexpr qint64 MaxOutbox = 64 * 1024;
 
+// The message's last parameter, the one meant for people, fit for the log.
 std::string lastParam(const IrcMessage& message) {
-    return message.params.empty() ? std::string() : message.params.back();
+    return message.params.empty() ? std::string() : ShownText(message.params.back());
 }
 
 bool isJoinFailure(const std::string& command) {
@@ -55,11 +57,12 @@ IrcConnection::IrcConnection(RelayOptions options, std::string password,
     connect(&socket_, &QSslSocket::readyRead, this, &IrcConnection::onReadyRead);
     connect(&socket_, &QSslSocket::disconnected, this,
             [this] { onLost("the server closed the connection"); });
-    connect(&socket_, &QSslSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) { onLost(socket_.errorString().toStdString()); });
+    connect(&socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        onLost(ShownText(socket_.errorString().toStdString()));
+    });
     connect(&socket_, &QSslSocket::sslErrors, this, [](const QList<QSslError>& errors) {
         for (const QSslError& error : errors)
-            Say("TLS: " + error.errorString().toStdString());
+            Say("TLS: " + ShownText(error.errorString().toStdString()));
     });
 
     reconnectTimer_.setSingleShot(true);
@@ -118,7 +121,7 @@ void IrcConnection::connectToServer() {
     nick_ = options_.nick;
     nickTries_ = 0;
     pinged_ = false;
-    Say("connecting to " + options_.host + " port " + std::to_string(options_.port) +
+    Say("connecting to " + ShownText(options_.host) + " port " + std::to_string(options_.port) +
         (options_.tls ? " with TLS" : ""));
     const QString host = QString::fromStdString(options_.host);
     if (options_.tls)
@@ -228,7 +231,7 @@ void IrcConnection::handle(const IrcMessage& message) {
         backoffSeconds_ = 1;
         pinged_ = false;
         idleTimer_.start(IdleTimeoutMs);
-        Say("registered as " + nick_);
+        Say("registered as " + ShownText(nick_));
         sendLine("JOIN " + options_.channel);
     } else if (command == "433" && state_ == State::Registering) {
         if (++nickTries_ > 3) {
@@ -239,11 +242,12 @@ void IrcConnection::handle(const IrcMessage& message) {
         nick_ += "_";
         sendLine("NICK " + nick_);
     } else if (command == "432" && state_ == State::Registering) {
-        emit fatal("the server refuses the nickname " + nick_ + ": " + lastParam(message));
+        emit fatal("the server refuses the nickname " + ShownText(nick_) + ": " +
+                   lastParam(message));
     } else if (command == "JOIN" && fromUs && SameIrcName(param(0), options_.channel)) {
         state_ = State::Joined;
         source_ = message.prefix;
-        Say("joined " + options_.channel + " as " + source_);
+        Say("joined " + options_.channel + " as " + ShownText(source_));
         emit ready();
     } else if (command == "NICK" && fromUs) {
         const std::string newNick = param(0);

@@ -1,6 +1,7 @@
 #include "PlayCommand.h"
 
 #include "platform/AsciiText.h"
+#include "platform/ShownText.h"
 
 #include <cstddef>
 
@@ -40,10 +41,10 @@ std::variant<PlayCommand, Refusal> ParsePlayCommand(std::string_view data) {
     std::uint64_t value = 0;
     for (const char ch : delay) {
         if (ch < '0' || ch > '9')
-            return Refusal{"DELAY \"" + std::string(delay) + "\" is not a number"};
+            return Refusal{"DELAY \"" + ShownText(delay) + "\" is not a number"};
         value = value * 10 + std::uint64_t(ch - '0');
         if (value > MaxPlayDelayMs)
-            return Refusal{"DELAY " + std::string(delay) + " is too long"};
+            return Refusal{"DELAY " + ShownText(delay) + " is too long"};
     }
     command.delayMs = std::uint32_t(value);
     return command;

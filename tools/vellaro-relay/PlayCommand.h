@@ -23,7 +23,8 @@ inline constexpr std::uint32_t MaxPlayDelayMs = 2147483647;
 // without one). "/play" in any case, one or more spaces, then PATH DELAY:
 // DELAY is the last space-separated word, decimal milliseconds, 1000 when it
 // is missing or empty; PATH is everything before that last space, spaces
-// allowed. A single word after "/play" is the PATH. Anything else is refused.
+// allowed. A single word after "/play" is the PATH. Anything else is refused,
+// what came in shown by ShownText in the reason.
 std::variant<PlayCommand, Refusal> ParsePlayCommand(std::string_view data);
 
 } // namespace vellaro

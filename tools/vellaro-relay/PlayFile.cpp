@@ -1,6 +1,7 @@
 #include "PlayFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/ShownText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +18,7 @@ namespace vellaro {
 namespace {
 
 Refusal failure(const std::string& path, const char* what) {
-    return Refusal{path + ": " + what};
+    return Refusal{ShownText(path) + ": " + what};
 }
 
 // File systems whose files the kernel makes up as they are read: the state

@@ -17,7 +17,7 @@ inline constexpr std::size_t MaxPlayFileBytes = 1024 * 1024;
 // changes to the file cannot touch a play under way; refused when it is not a
 // readable regular file, is one of the kernel's on a pseudo file system (proc,
 // sysfs and the like), or holds more than MaxPlayFileBytes. Never waits on a
-// FIFO or a device.
+// FIFO or a device. The reason shows path by ShownText.
 std::variant<std::string, Refusal> ReadPlayFile(const std::string& path);
 
 // The lines of a play file: split at LF, with every CR and NUL dropped so that

@@ -11,7 +11,9 @@ namespace vellaro {
 // Where the relay's plays go: one channel, reached one way or another (the
 // relay's own IRC connection, or another client). The relay hands it the text
 // of each message when the play's pacing lets it go; the sink says when plays
-// can go and when what is under way has to be abandoned.
+// can go and when what is under way has to be abandoned. The texts it gives
+// are fit for the log: whatever in them came from outside is shown by
+// ShownText.
 class PlaySink : public QObject {
     Q_OBJECT
 public:

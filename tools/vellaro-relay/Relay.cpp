@@ -5,6 +5,7 @@
 #include "PlaySink.h"
 #include "RelayLog.h"
 #include "dde/DdeContract.h"
+#include "platform/ShownText.h"
 
 #include <algorithm>
 
@@ -81,8 +82,9 @@ std::optional<QString> Relay::onPoke(const DdePoke& poke) {
 
     Play play{command.path, SplitPlayLines(std::get<std::string>(content)),
               Millis(command.delayMs)};
-    const std::string queued = "queued " + play.path + ": " + std::to_string(play.lines.size()) +
-                               " line(s), " + std::to_string(command.delayMs) + " ms apart";
+    const std::string queued = "queued " + ShownText(play.path) + ": " +
+                               std::to_string(play.lines.size()) + " line(s), " +
+                               std::to_string(command.delayMs) + " ms apart";
     if (!scheduler_.add(std::move(play)))
         return refuse("too many plays queued");
     Say(queued);
@@ -110,7 +112,7 @@ void Relay::runPlays() {
             Say("playing " + where + ": empty, a pause");
             break;
         case PlayEvent::Kind::Finished:
-            Say("finished " + event.path);
+            Say("finished " + ShownText(event.path));
             break;
         }
     }
