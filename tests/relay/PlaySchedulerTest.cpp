@@ -142,6 +142,26 @@ TEST(PlayScheduler, ClearDropsThePlayUnderWay) {
     EXPECT_EQ(scheduler.poll(5000ms).events.at(0).text, "e");
 }
 
+// The relay also polls at once whenever a play arrives: polls in the middle of
+// a wait, and a play added then, leave the next line at the last one + DELAY.
+TEST(PlayScheduler, AnEarlyPollKeepsTheWakeUp) {
+    for (const auto limits : {std::optional<FloodLimits>(), std::optional(FloodLimits{})}) {
+        SCOPED_TRACE(limits ? "flood limits" : "no limits");
+        PlayScheduler scheduler(limits);
+        scheduler.setTarget("#art", 400);
+        ASSERT_TRUE(scheduler.add(play({"a", "b", "c"}, 1000ms, "/one")));
+        EXPECT_EQ(scheduler.poll(10000ms).wakeAt, 11000ms);
+        EXPECT_EQ(scheduler.poll(10300ms).wakeAt, 11000ms);
+        ASSERT_TRUE(scheduler.add(play({"d"}, 500ms, "/two")));
+        const auto early = scheduler.poll(10400ms);
+        EXPECT_TRUE(early.events.empty());
+        EXPECT_EQ(early.wakeAt, 11000ms);
+        EXPECT_TRUE(scheduler.poll(10999ms).events.empty());
+        EXPECT_EQ(textTimes(run(scheduler, 11000ms)),
+                  (std::vector<Millis>{11000ms, 12000ms, 12500ms}));
+    }
+}
+
 TEST(PlayScheduler, QueueIsBoundedByCountAndBytes) {
     PlayScheduler scheduler(std::nullopt);
     scheduler.setTarget("#art", 400);
