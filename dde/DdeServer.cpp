@@ -16,6 +16,8 @@
 
 namespace vellaro {
 
+using namespace Qt::StringLiterals;
+
 static_assert(std::string_view(dde::Interface) == "org.vellaro.Dde",
               "the exported interface must be the contract's");
 
@@ -51,8 +53,8 @@ public slots:
             return SameAsciiText(t.toStdString(), topic.toStdString());
         });
         if (offered == topics_.cend()) {
-            sendErrorReply(dde::NoSuchTopicError,
-                           "Topic not offered: " +
+            sendErrorReply(QLatin1String(dde::NoSuchTopicError),
+                           u"Topic not offered: "_s +
                                QString::fromStdString(ShownText(topic.toStdString())));
             return 0;
         }
@@ -60,7 +62,7 @@ public slots:
         if (std::count_if(conversations_.cbegin(), conversations_.cend(), [&](const auto& entry) {
                 return entry.second.client == client;
             }) >= MaxConversationsPerClient) {
-            sendErrorReply(QDBusError::LimitsExceeded, "Too many conversations open");
+            sendErrorReply(QDBusError::LimitsExceeded, u"Too many conversations open"_s);
             return 0;
         }
         if (++lastId_ == 0)
@@ -74,11 +76,11 @@ public slots:
               const QByteArray& data) {
         const Conversation* open = find(conversation);
         if (!open || !SameAsciiText(open->topic.toStdString(), topic.toStdString())) {
-            sendErrorReply(dde::NoConversationError, "No such conversation");
+            sendErrorReply(QLatin1String(dde::NoConversationError), u"No such conversation"_s);
             return;
         }
         if (const auto refusal = onPoke_(DdePoke{open->topic, item, format, data}))
-            sendErrorReply(dde::RefusedError, *refusal);
+            sendErrorReply(QLatin1String(dde::RefusedError), *refusal);
     }
 
     void Disconnect(uint conversation) {
@@ -119,23 +121,24 @@ void DdeServer::stop() {
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(busName_);
-    bus.unregisterObject(dde::ObjectPath);
+    bus.unregisterObject(QLatin1String(dde::ObjectPath));
     busName_.clear();
 }
 
 std::optional<QString> DdeServer::start(const std::string& service) {
     const auto name = DdeBusName(service);
     if (!name)
-        return "\"" + QString::fromStdString(service) + "\" cannot be a DDE service name";
+        return u"\""_s + QString::fromStdString(service) + u"\" cannot be a DDE service name"_s;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return "no D-Bus session bus: " + bus.lastError().message();
-    if (!bus.registerObject(dde::ObjectPath, object_.get(), QDBusConnection::ExportAllSlots))
-        return QString("cannot register the DDE object on the session bus");
+        return u"no D-Bus session bus: "_s + bus.lastError().message();
+    if (!bus.registerObject(QLatin1String(dde::ObjectPath), object_.get(),
+                            QDBusConnection::ExportAllSlots))
+        return u"cannot register the DDE object on the session bus"_s;
     const QString busName = QString::fromStdString(*name);
     if (!bus.registerService(busName)) {
-        bus.unregisterObject(dde::ObjectPath);
-        return busName + " is served by another program already";
+        bus.unregisterObject(QLatin1String(dde::ObjectPath));
+        return busName + u" is served by another program already"_s;
     }
     busName_ = busName;
     return std::nullopt;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
                          std::fflush(stdout);
                          if (acknowledge)
                              return std::nullopt;
-                         return QString("refused by the test server");
+                         return QStringLiteral("refused by the test server");
                      });
     if (const auto error = server.start(argv[1])) {
         std::printf("failed %s\n", error->toUtf8().constData());

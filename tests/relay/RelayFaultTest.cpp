@@ -19,17 +19,18 @@
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const std::string Channel = "#art";
 
 QStringList relayArguments(quint16 port, const QString& service) {
-    return {"--server",  QString("127.0.0.1:%1").arg(port),
-            "--nick",    "painter",
-            "--channel", QString::fromStdString(Channel),
-            "--service", service,
-            "--timeout", "1"};
+    return {u"--server"_s,  u"127.0.0.1:%1"_s.arg(port),
+            u"--nick"_s,    u"painter"_s,
+            u"--channel"_s, QString::fromStdString(Channel),
+            u"--service"_s, service,
+            u"--timeout"_s, u"1"_s};
 }
 
 // The texts of the PRIVMSGs to the channel among lines.
@@ -48,7 +49,7 @@ bool holds(const std::vector<std::string>& lines, const std::string& line) {
 
 // The most memory the process has held at once, in KiB; -1 when unknown.
 long peakMemoryKb(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
+    QFile status(u"/proc/%1/status"_s.arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
@@ -67,7 +68,7 @@ void limitQuarantine() {
 
 // Whether a program serves the DDE service on the session bus.
 bool served(const QString& service) {
-    const QString busName = "org.vellaro.dde." + service.toLower();
+    const QString busName = u"org.vellaro.dde."_s + service.toLower();
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(busName).value();
 }
 
@@ -189,7 +190,7 @@ private slots:
         QVERIFY(ScriptedServer::waitUntil(
             [&] { return relay.output().contains("stopped reading") || grownKb() > 256 * 1024; },
             20000));
-        QVERIFY2(grownKb() < 8 * 1024, qPrintable(QString("grew by %1 KiB").arg(grownKb())));
+        QVERIFY2(grownKb() < 8 * 1024, qPrintable(u"grew by %1 KiB"_s.arg(grownKb())));
         QVERIFY(relay.output().contains("connection lost: the server stopped reading"));
         QVERIFY(ScriptedServer::waitUntil([&] { return relay.output().count("joined #art") == 2; },
                                           10000));
@@ -251,10 +252,11 @@ private slots:
         // A path that would forge a line of the log, and one of 4 MiB.
         const QString forged =
             PokeRefusal(service, "/play /nowhere\nvellaro-relay: joined #evil 0");
-        QVERIFY2(forged.startsWith("/nowhere\\nvellaro-relay: joined #evil: "), qPrintable(forged));
+        QVERIFY2(forged.startsWith(u"/nowhere\\nvellaro-relay: joined #evil: "_s),
+                 qPrintable(forged));
         const QString huge = PokeRefusal(service, "/play /" + std::string(4 << 20, 'a') + " 0");
         QVERIFY2(!huge.isEmpty() && huge.size() < 300, qPrintable(huge.left(300)));
-        QVERIFY(huge.contains("…"));
+        QVERIFY(huge.contains(u"…"_s));
         QVERIFY(ScriptedServer::waitUntil([&] { return relay.output().count("refused: ") == 2; },
                                           5000));
 
@@ -289,7 +291,7 @@ private slots:
         QVERIFY(ScriptedServer::waitUntil(
             [&] { return holds(server.linesOf(1), "PONG :after-the-flood"); }, 30000));
         const long grownKb = peakMemoryKb(relay.pid()) - before;
-        QVERIFY2(grownKb < 4 * 1024, qPrintable(QString("grew by %1 KiB").arg(grownKb)));
+        QVERIFY2(grownKb < 4 * 1024, qPrintable(u"grew by %1 KiB"_s.arg(grownKb)));
         QVERIFY(relay.output().contains("dropping it"));
 
         QVERIFY(PokeRelay(service, "/play " + writeFile("after", "after\r\n") + " 0"));

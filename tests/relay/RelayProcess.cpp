@@ -15,14 +15,16 @@
 
 namespace vellaro::test {
 
+using namespace Qt::StringLiterals;
+
 RelayProcess::RelayProcess(const QStringList& arguments, const QByteArray& password) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("VELLARO_IRC_PASSWORD");
+    environment.remove(u"VELLARO_IRC_PASSWORD"_s);
     if (!password.isEmpty())
-        environment.insert("VELLARO_IRC_PASSWORD", QString::fromUtf8(password));
+        environment.insert(u"VELLARO_IRC_PASSWORD"_s, QString::fromUtf8(password));
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(VELLARO_RELAY, arguments);
+    process_.start(QStringLiteral(VELLARO_RELAY), arguments);
     process_.waitForStarted(5000);
 }
 
@@ -72,7 +74,7 @@ bool RelayProcess::waitForCleanExit(int timeoutMs) {
 
 QString NextRelayService() {
     static int count = 0;
-    return QString("vtRelay%1").arg(++count);
+    return u"vtRelay%1"_s.arg(++count);
 }
 
 bool PokeRelay(const QString& service, const std::string& text) {
