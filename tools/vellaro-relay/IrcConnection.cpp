@@ -162,6 +162,7 @@ void IrcConnection::finishClosing() {
         return;
     state_ = State::Closed;
     closeTimer_.stop();
+    idleTimer_.stop();
     socket_.abort();
     emit closed();
 }
@@ -201,6 +202,9 @@ void IrcConnection::onReadyRead() {
         }
         if (line.endsWith('\r'))
             line.chop(1);
+        // After our QUIT there is nothing more to answer.
+        if (closing_)
+            continue;
         if (const auto message = ParseIrcMessage(line.toStdString()))
             handle(*message);
         if (state_ == State::Disconnected || state_ == State::Closed)

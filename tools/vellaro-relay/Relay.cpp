@@ -44,23 +44,20 @@ void Relay::stop(const std::string& why) {
     if (stopping_)
         return;
     stopping_ = true;
-    ready_ = false;
     dde_.stop();
-    playTimer_.stop();
-    const std::size_t dropped = scheduler_.clear();
-    Say("stopping on " + why +
-        (dropped ? "; " + std::to_string(dropped) + " play(s) abandoned" : std::string()));
+    Say("stopping on " + why + abandonPlays());
     sink_.close("Vellaro relay stopped");
 }
 
 void Relay::onLeft(const std::string& why) {
+    Say("left " + sink_.channel() + " (" + why + ")" + abandonPlays());
+}
+
+std::string Relay::abandonPlays() {
     ready_ = false;
-    const std::string left = "left " + sink_.channel() + " (" + why + ")";
-    if (const std::size_t dropped = scheduler_.clear())
-        Say(left + "; " + std::to_string(dropped) + " play(s) abandoned");
-    else
-        Say(left);
     playTimer_.stop();
+    const std::size_t dropped = scheduler_.clear();
+    return dropped ? "; " + std::to_string(dropped) + " play(s) abandoned" : std::string();
 }
 
 std::optional<QString> Relay::onPoke(const DdePoke& poke) {

@@ -40,6 +40,8 @@ signals:
 private:
     std::optional<QString> onPoke(const DdePoke& poke);
     void onLeft(const std::string& why);
+    // Drops every play; for the log, how many were dropped, if any.
+    std::string abandonPlays();
     void runPlays();
     Millis now() const { return Millis(clock_.elapsed()); }
 
