@@ -296,17 +296,19 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void CellGrid::mousePressEvent(QMouseEvent* event) {
+    // Any button takes the focus; only the left one moves the current cell
+    // or spans a selection, so a right or middle click loses neither.
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
-    if (const auto cell = cellAt(pos)) {
-        const bool extend = rangeSelect_ && event->button() == Qt::LeftButton &&
-                            (event->modifiers() & Qt::ShiftModifier);
-        // The press itself does not scroll, so that the cell under the
-        // pointer stays there for the drag that follows.
-        setSelection(extend ? anchor_ : *cell, *cell);
-    }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        if (const auto cell = cellAt(pos)) {
+            const bool extend = rangeSelect_ && (event->modifiers() & Qt::ShiftModifier);
+            // The press itself does not scroll, so that the cell under the
+            // pointer stays there for the drag that follows.
+            setSelection(extend ? anchor_ : *cell, *cell);
+        }
         selecting_ = true;
+    }
     emit mouseDown(event->button(), event->modifiers(), pos);
 }
 

@@ -145,6 +145,21 @@ private slots:
         QCOMPARE(SelectionRect, stored);
     }
 
+    // Only the left button chooses: a right or middle click afterwards keeps
+    // the rectangle dragged.
+    void otherButtonsKeepTheRectangle() {
+        Choosing c;
+        WhenShown dialog(c.dialog, [&] {
+            c.drag(QPoint(2, 3), QPoint(6, 9));
+            QTest::mouseClick(c.grid.viewport(), Qt::RightButton, {}, c.centreOf(20, 15));
+            QTest::mouseClick(c.grid.viewport(), Qt::MiddleButton, Qt::ShiftModifier,
+                              c.centreOf(30, 18));
+            QTest::mouseClick(c.dialog.pbOk, Qt::LeftButton);
+        });
+        QVERIFY(ChooseWriteArea());
+        QCOMPARE(SelectionRect, (TCellRect{2, 3, 6, 9}));
+    }
+
     void cancel_data() { AddCancelRows(); }
 
     // However the dialog is cancelled, the remembered area stays.
