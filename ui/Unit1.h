@@ -83,6 +83,10 @@ public:
     void lbArqsChange();
     void pbGravaClick();
 
+protected:
+    // A control disabled while focused gives the focus to the window.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     // Unit1Layout.cpp: creates the controls at their places, in tab order.
     void createControls();

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 
 #include "ui/Controls.h"
+#include "ui/DisabledFocus.h"
 #include "ui/FormFont.h"
 
 #include "picture/Picture.h"
@@ -100,6 +101,10 @@ void TfrmPrincipal::connectHandlers() {
 
     connect(dfDelay, &QLineEdit::textChanged, this, Guarded(this, &TfrmPrincipal::dfDelayChange));
     connect(pbPlay, &QPushButton::clicked, this, Guarded(this, &TfrmPrincipal::pbPlayClick));
+}
+
+bool TfrmPrincipal::focusNextPrevChild(bool next) {
+    return FocusWindowInsteadOfDisabled(*this) || QWidget::focusNextPrevChild(next);
 }
 
 } // namespace vellaro

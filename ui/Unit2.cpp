@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
+#include "ui/DisabledFocus.h"
 #include "ui/ProgramIcon.h"
 #include "widgets/DefaultErrorHandler.h"
 
@@ -99,6 +100,10 @@ void TdlgSetup::setValues(const SetupValues& values) {
 SetupValues TdlgSetup::values() const {
     return {QFile::encodeName(dfInitialDir->text()).toStdString(), dfDDE->text().toStdString(),
             cbGrid->isChecked(), cbOverwrite->isChecked(), cbSmart->isChecked()};
+}
+
+bool TdlgSetup::focusNextPrevChild(bool next) {
+    return FocusWindowInsteadOfDisabled(*this) || QDialog::focusNextPrevChild(next);
 }
 
 void TdlgSetup::showEvent(QShowEvent* event) {
