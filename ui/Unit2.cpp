@@ -6,6 +6,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/DisabledFocus.h"
 #include "ui/ProgramIcon.h"
+#include "widgets/Cp1252Text.h"
 #include "widgets/DefaultErrorHandler.h"
 
 #include <QCheckBox>
@@ -98,7 +99,7 @@ void TdlgSetup::setValues(const SetupValues& values) {
 }
 
 SetupValues TdlgSetup::values() const {
-    return {QFile::encodeName(dfInitialDir->text()).toStdString(), dfDDE->text().toStdString(),
+    return {QFile::encodeName(dfInitialDir->text()).toStdString(), QStringToCp1252(dfDDE->text()),
             cbGrid->isChecked(), cbOverwrite->isChecked(), cbSmart->isChecked()};
 }
 
@@ -113,7 +114,7 @@ void TdlgSetup::showEvent(QShowEvent* event) {
 
 void TdlgSetup::FormShow() {
     dfInitialDir->setText(QFile::decodeName(QByteArray::fromStdString(shown_.InitialDir)));
-    dfDDE->setText(QString::fromStdString(shown_.DDEServ));
+    dfDDE->setText(Cp1252ToQString(shown_.DDEServ));
     cbGrid->setChecked(shown_.Grid);
     cbOverwrite->setChecked(shown_.AlertOW);
     cbSmart->setChecked(shown_.SmartSel);

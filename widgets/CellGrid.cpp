@@ -1,6 +1,6 @@
 #include "widgets/CellGrid.h"
 
-#include "platform/Cp1252.h"
+#include "widgets/Cp1252Text.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -290,9 +290,8 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    for (const char32_t ch : event->text().toUcs4())
-        if (const auto byte = UnicodeToCp1252(ch))
-            emit keyPress(*byte);
+    for (const char byte : QStringToCp1252(event->text(), Unmapped::Drop))
+        emit keyPress(std::uint8_t(byte));
 }
 
 void CellGrid::mousePressEvent(QMouseEvent* event) {

@@ -23,8 +23,9 @@ struct CellState {
 // selection the anchor follows the current cell. Arrow, Page, Home and End
 // keys move the current cell and scroll it into view, a left press moves it
 // to the cell pressed; setSelection() does not scroll. While the left button
-// is held the current cell follows the pointer. Other buttons move nothing. The focus rectangle on the current cell is drawn
-// while the grid has the keyboard focus.
+// is held the current cell follows the pointer. Other buttons move nothing.
+// The focus rectangle on the current cell is drawn while the grid has the
+// keyboard focus.
 //
 // Before asking the owner to draw a cell, the grid fills it with its window
 // colour, or with its highlight colour when the cell is selected.
