@@ -13,6 +13,7 @@
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/DriveBox.h"
 #include "widgets/browser/FileList.h"
+#include "widgets/browser/FileNameEdit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ void TfrmPrincipal::createControls() {
     dg1 = Place<CellGrid>(this, "dg1", 128, 48, 381, 405);
     SetUpPictureGrid(*dg1);
 
-    dfNome = Place<QLineEdit>(this, "dfNome", 8, 432, 113, 21);
+    dfNome = Place<FileNameEdit>(this, "dfNome", 8, 432, 113, 21);
     dfNome->setText(QStringLiteral("*.*"));
     lbDirs = Place<DirectoryList>(this, "lbDirs", 8, 68, 113, 117);
     cmbDrives = Place<DriveBox>(this, "cmbDrives", 8, 48, 113, 19);

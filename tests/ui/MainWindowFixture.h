@@ -8,6 +8,7 @@
 #include "ui/Unit2.h"
 #include "ui/unit3.h"
 #include "widgets/CellPainter.h"
+#include "widgets/browser/FileNameEdit.h"
 
 #include <QPaintEvent>
 #include <QTest>
