@@ -162,6 +162,36 @@ private slots:
                 std::string::npos);
     }
 
+    // A relative directory means the one below the browser's directory at
+    // the time of OK, and is stored so, whatever the next start's directory.
+    void relativeDirectoryIsStoredWhole() {
+        Configuring c;
+        fs::create_directories(c.home + "/pics/sub");
+        c.form.lbDirs->showDirectory(c.home + "/pics");
+        c.setup([&] {
+            c.enter(c.dialog.dfInitialDir, "sub");
+            QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
+        });
+        QCOMPARE(InitialDir, c.home + "/pics/sub/");
+        QVERIFY(c.boxes.shown.empty());
+    }
+
+    // A directory whose name is not valid UTF-8 keeps its bytes through
+    // Setup and OK, though it shows with a replacement character.
+    void directoryKeepsItsBytes() {
+        Configuring c;
+        const std::string odd = c.home + "/caf\xe9";
+        fs::create_directory(odd);
+        InitialDir = odd + "/";
+        c.setup([&] {
+            QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
+            if (c.dialog.isVisible())
+                c.dialog.reject();
+        });
+        QVERIFY(c.boxes.shown.empty());
+        QCOMPARE(InitialDir, odd + "/");
+    }
+
     // Its capacity counts characters, whatever they are.
     void serviceNameOfThirtyCharacters() {
         Configuring c;

@@ -6,11 +6,11 @@
 
 namespace vellaro {
 
-// The file browser's name field: free text, shown in the locale's encoding.
-// A name the file list puts there also keeps its bytes, for as long as the
-// field's text is that name's text, so that a name that is not valid in the
-// locale's encoding (and shows with replacement characters) still names the
-// very file it came from.
+// A field for the name of a file or directory: free text, shown in the
+// locale's encoding. A name the program puts there (the file list's pick, a
+// setting) also keeps its bytes, for as long as the field's text is that
+// name's text, so that a name that is not valid in the locale's encoding (and
+// shows with replacement characters) still names the very file it came from.
 class FileNameEdit : public QLineEdit {
     Q_OBJECT
 public:
