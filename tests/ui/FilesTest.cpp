@@ -200,6 +200,26 @@ private slots:
         QCOMPARE(b.boxes.shown.size(), 1u);
     }
 
+    // A listed directory that has gone when it is opened: the default
+    // handler's box, as for a file, and the list stays where it was.
+    void vanishedDirectory() {
+        Browsing b;
+        fs::create_directory(b.pic("sub"));
+        b.form.lbDirs->showDirectory(b.pics);
+        const QList<QListWidgetItem*> found =
+            b.form.lbDirs->findItems(QStringLiteral("sub"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        b.form.lbDirs->setCurrentItem(found.first());
+        fs::remove(b.pic("sub"));
+        QTest::keyClick(b.form.lbDirs, Qt::Key_Return);
+
+        QCOMPARE(b.boxes.shown.size(), 1u);
+        QCOMPARE(b.boxes.shown[0].title, QStringLiteral("Vellaro"));
+        QCOMPARE(b.boxes.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(b.boxes.shown[0].text, QStringLiteral("No such file or directory."));
+        QCOMPARE(b.form.lbDirs->directory(), b.pics);
+    }
+
     void invalidName_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("empty") << "";
