@@ -4,7 +4,6 @@
 #include "ui/Unit1.h"
 
 #include "picture/Picture.h"
-#include "platform/Cp1252.h"
 #include "settings/InitialDir.h"
 #include "settings/Settings.h"
 #include "settings/SetupValues.h"
@@ -12,6 +11,7 @@
 #include "ui/Unit2.h"
 #include "ui/WidgetFileBrowser.h"
 #include "widgets/CellPainter.h"
+#include "widgets/Cp1252Text.h"
 #include "widgets/DefaultErrorHandler.h"
 #include "Version.h"
 
@@ -55,8 +55,7 @@ void TfrmPrincipal::FormCreate() {
     WidgetFileBrowser browser(*lbDirs);
     ApplyInitialDir(browser);
     pnTitulo->setText(QString::fromUtf8(ProductTitle));
-    // Settings hold 8-bit code page text, which dfDelayChange reads back.
-    dfDelay->setText(QString::fromStdString(Cp1252ToUtf8(Delay.str())));
+    dfDelay->setText(Cp1252ToQString(Delay.str()));
     pbUndo->setEnabled(false);
     // Only a regular file: a pipe or a device of that name would block the
     // start-up.

@@ -18,6 +18,7 @@ class ColorChooser;
 class DirectoryList;
 class DriveBox;
 class FileList;
+class FileNameEdit;
 
 // The main window: the picture grid, the colour chooser, the file browser and
 // the command buttons. Its handlers live in files by concern: layout and life
@@ -37,7 +38,7 @@ public:
     QPushButton* pbExit = nullptr;
     QPushButton* pbGrava = nullptr;
     CellGrid* dg1 = nullptr;
-    QLineEdit* dfNome = nullptr;
+    FileNameEdit* dfNome = nullptr;
     DirectoryList* lbDirs = nullptr;
     DriveBox* cmbDrives = nullptr;
     FileList* lbArqs = nullptr;
@@ -82,6 +83,10 @@ public:
     // Loading and saving (Unit1Files.cpp).
     void lbArqsChange();
     void pbGravaClick();
+
+protected:
+    // A control disabled while focused gives the focus to the window.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Unit1Layout.cpp: creates the controls at their places, in tab order.

@@ -9,6 +9,7 @@
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/FileList.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <sys/stat.h>
@@ -199,6 +200,26 @@ private slots:
         QCOMPARE(b.boxes.shown.size(), 1u);
     }
 
+    // A listed directory that has gone when it is opened: the default
+    // handler's box, as for a file, and the list stays where it was.
+    void vanishedDirectory() {
+        Browsing b;
+        fs::create_directory(b.pic("sub"));
+        b.form.lbDirs->showDirectory(b.pics);
+        const QList<QListWidgetItem*> found =
+            b.form.lbDirs->findItems(QStringLiteral("sub"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        b.form.lbDirs->setCurrentItem(found.first());
+        fs::remove(b.pic("sub"));
+        QTest::keyClick(b.form.lbDirs, Qt::Key_Return);
+
+        QCOMPARE(b.boxes.shown.size(), 1u);
+        QCOMPARE(b.boxes.shown[0].title, QStringLiteral("Vellaro"));
+        QCOMPARE(b.boxes.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(b.boxes.shown[0].text, QStringLiteral("No such file or directory."));
+        QCOMPARE(b.form.lbDirs->directory(), b.pics);
+    }
+
     void invalidName_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("empty") << "";
@@ -283,6 +304,39 @@ private slots:
         }
         // Declined, the command stops before the list is refilled.
         QCOMPARE(b.form.lbArqs->selectedItems().isEmpty(), replaced);
+    }
+
+    // A picked file's name keeps its bytes on the way to Save As, also when
+    // they are not valid UTF-8: saving asks the question and replaces that
+    // very file, the next save too; an edited name is the text typed.
+    void pickedNameKeepsItsBytes() {
+        Browsing b;
+        b.boxes.answer = QMessageBox::Yes;
+        WriteFileBytes(b.pic("caf\xe9.txt"), "old");
+        b.form.lbArqs->refresh();
+        const QString shown = QFile::decodeName("caf\xe9.txt");
+        b.clickFile(shown);
+        QCOMPARE(b.form.dfNome->text(), shown);
+        b.typeInGrid(0, 0, "new");
+        QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
+        QCOMPARE(b.boxes.shown.size(), 1u);
+        QCOMPARE(ReadFileBytes(b.pic("caf\xe9.txt")), std::string("new\r\n"));
+        const QStringList files{"a.txt", "b.ans", "c.txt", shown};
+        QCOMPARE(ListTexts(*b.form.lbArqs), files);
+
+        QCOMPARE(b.form.dfNome->text(), shown);
+        b.typeInGrid(0, 0, "2nd");
+        QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
+        QCOMPARE(b.boxes.shown.size(), 2u);
+        QCOMPARE(ReadFileBytes(b.pic("caf\xe9.txt")), std::string("2nd\r\n"));
+        QCOMPARE(ListTexts(*b.form.lbArqs), files);
+
+        // Typed over, the name is the text: a new file.
+        b.form.dfNome->end(false);
+        QTest::keyClicks(b.form.dfNome, "x");
+        QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
+        QCOMPARE(b.boxes.shown.size(), 2u);
+        QVERIFY(fs::exists(b.pic(QFile::encodeName(shown + "x").toStdString())));
     }
 
     // An empty picture's bounds hold no cell: the file is empty.
