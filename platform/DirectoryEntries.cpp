@@ -1,5 +1,6 @@
 #include "platform/DirectoryEntries.h"
 
+#include "platform/AsciiText.h"
 #include "platform/IoError.h"
 
 #include <algorithm>
@@ -16,9 +17,9 @@ namespace vellaro {
 
 namespace {
 
+// Bytes from 128 up sort after ASCII, as unsigned values.
 unsigned char foldCase(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+    return static_cast<unsigned char>(LowerAscii(c));
 }
 
 bool browserOrder(const std::string& a, const std::string& b) {

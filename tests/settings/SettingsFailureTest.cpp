@@ -6,6 +6,7 @@
 #include "support/Unprivileged.h"
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -169,6 +170,62 @@ TEST_F(SettingsFailure, RemovedStartDirectoryRaises) {
                   return save("Unable to write to VELLRO.INI");
               }),
               RaisedRightError);
+}
+
+// A settings file that is no settings file (a link to a device, a pipe, a
+// file of several MiB) gives the defaults at once, and is left as it is at
+// the save, which reports that it cannot write the file.
+TEST_F(SettingsFailure, FileThatIsNoSettingsFileGivesDefaultsAndStays) {
+    const std::string huge = "[Vellaro Setup]\nGrid=1\n" + std::string(2 << 20, ';');
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> stayed;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", iniPath()); },
+         [&] { return fs::read_symlink(iniPath()) == "/dev/zero"; }},
+        {"a FIFO", [&] { ::mkfifo(iniPath().c_str(), 0666); },
+         [&] { return fs::is_fifo(iniPath()); }},
+        {"a file of 2 MiB", [&] { WriteFileBytes(iniPath(), huge); },
+         [&] { return ReadFileBytes(iniPath()) == huge; }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        Grid = true;
+        LoadSettings();
+        EXPECT_FALSE(Grid) << c.what;
+        EXPECT_EQ(Delay, "1000") << c.what;
+        EXPECT_EQ(save(message), RaisedRightError) << c.what;
+        EXPECT_TRUE(c.stayed()) << c.what;
+        EXPECT_EQ(entries(home), std::vector<std::string>{"VELLRO.INI"}) << c.what;
+        fs::remove(iniPath());
+    }
+}
+
+// On Linux a directory name may hold a line break. Started there, the start
+// directory is no value for InitialDir: the key keeps what the file had (or
+// stays out of it), every other key is saved, and the name makes no keys or
+// sections of its own.
+TEST_F(SettingsFailure, ValueWithALineBreakIsNotWritten) {
+    const std::string odd = home + "/a\nSmartSel=0\n[Other";
+    fs::create_directory(odd);
+    fs::current_path(odd);
+    for (const std::string& before :
+         {std::string(), std::string("[Vellaro Setup]\nInitialDir=/kept\n")}) {
+        if (!before.empty())
+            WriteFileBytes(odd + "/VELLRO.INI", before);
+        LoadSettings();
+        InitialDir = StartDir;
+        Delay = "250";
+        SaveSettings();
+        const std::string kept = before.empty() ? "" : "InitialDir=/kept\n";
+        EXPECT_EQ(ReadFileBytes(odd + "/VELLRO.INI"),
+                  "[Vellaro Setup]\n" + kept +
+                      "Grid=0\nAlertOW=1\nDelay=250\nDDEServ=mIRC\nSmartSel=1\n");
+        fs::remove(odd + "/VELLRO.INI");
+    }
+    fs::current_path(home);
 }
 
 } // namespace
