@@ -4,6 +4,8 @@
 #include "Relay.h"
 #include "RelayOptions.h"
 
+#include "platform/FileSizeSignal.h"
+
 #include <QCoreApplication>
 #include <QSslCertificate>
 #include <QSslSocket>
@@ -14,6 +16,7 @@
 using namespace vellaro;
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     std::string error;
     const auto options =
