@@ -37,14 +37,6 @@ protected:
         }
     }
 
-    std::vector<std::string> entries(const std::string& directory) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     const std::string message = "Unable to write to " + iniPath();
 };
 
@@ -56,14 +48,14 @@ TEST_F(SettingsFailure, ReadOnlyDirectoryAndFileRaiseAndKeepTheFile) {
     ASSERT_EQ(::chmod(home.c_str(), 0555), 0);
     EXPECT_EQ(RunUnprivileged([&] { return save(message); }), RaisedRightError);
     EXPECT_EQ(ReadFileBytes(iniPath()), OldContent);
-    EXPECT_EQ(entries(home), std::vector<std::string>{"VELLRO.INI"});
+    EXPECT_EQ(EntriesOf(home), std::vector<std::string>{"VELLRO.INI"});
 }
 
 TEST_F(SettingsFailure, ReadOnlyDirectoryWithoutFileRaises) {
     LoadSettings();
     ASSERT_EQ(::chmod(home.c_str(), 0555), 0);
     EXPECT_EQ(RunUnprivileged([&] { return save(message); }), RaisedRightError);
-    EXPECT_TRUE(entries(home).empty());
+    EXPECT_TRUE(EntriesOf(home).empty());
 }
 
 // The disk fills at any point of the save: the file keeps its old content
@@ -81,7 +73,7 @@ TEST_F(SettingsFailure, FullDiskRaisesAndKeepsTheFile) {
         EXPECT_EQ(RunWithFileSizeLimit(limit, [&] { return save(message); }), RaisedRightError)
             << limit;
         EXPECT_EQ(ReadFileBytes(iniPath()), OldContent) << limit;
-        EXPECT_EQ(entries(home), std::vector<std::string>{"VELLRO.INI"}) << limit;
+        EXPECT_EQ(EntriesOf(home), std::vector<std::string>{"VELLRO.INI"}) << limit;
     }
     // Room enough for it, the same save goes through.
     WriteFileBytes(iniPath(), OldContent);
@@ -198,7 +190,7 @@ TEST_F(SettingsFailure, FileThatIsNoSettingsFileGivesDefaultsAndStays) {
         EXPECT_EQ(Delay, "1000") << c.what;
         EXPECT_EQ(save(message), RaisedRightError) << c.what;
         EXPECT_TRUE(c.stayed()) << c.what;
-        EXPECT_EQ(entries(home), std::vector<std::string>{"VELLRO.INI"}) << c.what;
+        EXPECT_EQ(EntriesOf(home), std::vector<std::string>{"VELLRO.INI"}) << c.what;
         fs::remove(iniPath());
     }
 }
