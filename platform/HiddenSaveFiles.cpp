@@ -1,5 +1,7 @@
 #include "platform/HiddenSaveFiles.h"
 
+#include "platform/DirectoryEntries.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +26,7 @@ std::string hiddenNameIn(const std::string& directory) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%012llx", Prefix,
                   static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    return (directory == "/" ? std::string() : directory) + "/" + name;
+    return JoinPath(directory, name);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {

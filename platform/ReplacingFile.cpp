@@ -1,6 +1,7 @@
 #include "platform/ReplacingFile.h"
 
 #include "platform/DescriptorIo.h"
+#include "platform/DirectoryEntries.h"
 #include "platform/HiddenSaveFiles.h"
 #include "platform/InPlaceRewrite.h"
 #include "platform/IoError.h"
@@ -15,18 +16,6 @@
 namespace vellaro {
 
 namespace {
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The errnos of a file system or kernel that keeps no unnamed files.
 bool noUnnamedFiles(int error) {
@@ -96,11 +85,11 @@ int ReplacingFile::openReplacement(const std::string& path) {
         return S_ISDIR(st.st_mode) ? EISDIR : openInPlace(path);
     if (targetExisted_ && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
-    const std::string directory = directoryOf(path);
+    const std::string directory = DirectoryOf(path);
     const long nameMax = ::pathconf(directory.c_str(), _PC_NAME_MAX);
     if (nameMax < 0)
         return errno;
-    if (nameOf(path).size() > static_cast<std::size_t>(nameMax) || path.size() >= PATH_MAX)
+    if (NameOf(path).size() > static_cast<std::size_t>(nameMax) || path.size() >= PATH_MAX)
         return ENAMETOOLONG;
 
     // New files get the usual 0666 less the umask, as a plain create would.
@@ -166,7 +155,7 @@ void ReplacingFile::commitReplacement() {
         // way of a hidden name.
         int error = targetExisted_ ? EEXIST : LinkDescriptor(held.get(), target_);
         if (error == EEXIST)
-            error = LinkHiddenName(held.get(), directoryOf(target_), temp_);
+            error = LinkHiddenName(held.get(), DirectoryOf(target_), temp_);
         if (error)
             throw IoError::fromErrno(error);
         unnamed_ = false;

@@ -1,5 +1,7 @@
 #include "platform/SaveTarget.h"
 
+#include "platform/DirectoryEntries.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,22 +17,6 @@ namespace {
 
 // As many links as the system itself follows in one path.
 constexpr int MaxLinks = 40;
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string joined(const std::string& directory, const std::string& name) {
-    return (directory == "/" ? std::string() : directory) + "/" + name;
-}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -87,7 +73,7 @@ SaveTarget FindSaveTarget(const std::string& name) {
     std::string path = name;
     for (int links = 0; links <= MaxLinks; ++links) {
         inPlace = inPlace || onPseudoFiles(path);
-        const std::string base = nameOf(path);
+        const std::string base = NameOf(path);
         if (base.empty() || base == "." || base == "..") {
             struct stat st {};
             target.error = ::stat(path.c_str(), &st) != 0 ? errno
@@ -96,13 +82,13 @@ SaveTarget FindSaveTarget(const std::string& name) {
             return target;
         }
         char resolved[PATH_MAX];
-        if (!::realpath(directoryOf(path).c_str(), resolved)) {
+        if (!::realpath(DirectoryOf(path).c_str(), resolved)) {
             target.error = errno;
             return target;
         }
         const std::string directory = resolved;
         inPlace = inPlace || onPseudoFiles(directory + "/");
-        const std::string file = joined(directory, base);
+        const std::string file = JoinPath(directory, base);
 
         struct stat st {};
         if (::lstat(file.c_str(), &st) != 0) {
@@ -123,7 +109,7 @@ SaveTarget FindSaveTarget(const std::string& name) {
                 return target;
             }
             const std::string next(link, std::size_t(length));
-            path = next[0] == '/' ? next : joined(directory, next);
+            path = next[0] == '/' ? next : JoinPath(directory, next);
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
