@@ -26,11 +26,12 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Bytes that show where each part of them went: no run repeats.
-std::string patterned(std::size_t size) {
+// Bytes that show where each part of them went: no run repeats, and no two
+// seeds give the same byte at the same place.
+std::string patterned(std::size_t size, char seed = 'a') {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = char('a' + (i * 7 + i / 26) % 26);
+        bytes[i] = char(seed + (i * 7 + i / 26) % 26 * 2);
     return bytes;
 }
 
@@ -227,7 +228,8 @@ TEST_P(InPlace, NewContentThatCannotFitLeavesTheOldBytes) {
     if (!mount.mounted())
         GTEST_SKIP() << mount.why();
     const std::string path = mount.file("pic.txt");
-    const std::string old = patterned(3000);
+    // Whole pages: a write that is not stopped before it begins changes them.
+    const std::string old = patterned(3 * 4096, 'A');
     WriteFileBytes(path, old);
     ::chmod(path.c_str(), 0666);
     if (c.fill)
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         InPlaceCase{"full, space reserved first", ScratchMount::Kind::Tmpfs, true, 0, ENOSPC},
         InPlaceCase{"full, free space checked where none can be reserved", ScratchMount::Kind::Ext2,
                     true, 0, ENOSPC},
-        InPlaceCase{"over the file-size limit", ScratchMount::Kind::Tmpfs, false, 10000, EFBIG}));
+        InPlaceCase{"over the file-size limit", ScratchMount::Kind::Ext4, false, 20000, EFBIG}));
 
 // With room enough, the file in place ends up holding exactly the new content,
 // shorter or longer than the old.
@@ -260,7 +262,7 @@ TEST(ReplacingFile, InPlaceWriteCutsToTheNewLength) {
     const std::string path = dir.file("pic.txt");
     ::chmod(dir.path().c_str(), 0555);
     for (const std::size_t size : {std::size_t(10), std::size_t(9000), std::size_t(0)}) {
-        WriteFileBytes(path, patterned(5000));
+        WriteFileBytes(path, patterned(5000, 'A'));
         ::chmod(path.c_str(), 0666);
         EXPECT_EQ(RunUnprivileged([&] { return save(path, patterned(size)); }), 0) << size;
         EXPECT_EQ(ReadFileBytes(path), patterned(size)) << size;

@@ -31,6 +31,13 @@ TEST(SaveTarget, OwnDescriptorsAndPseudoFiles) {
     TempDir dir;
     fs::create_symlink("/dev/null", dir.file("to-null"));
     fs::create_symlink("/proc/self/fd", dir.file("fds"));
+    // A regular file that another process could hold open: its name under
+    // /proc/ must not be renamed over.
+    WriteFileBytes(dir.file("held.txt"), "x");
+    const int held = ::open(dir.file("held.txt").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const std::string heldName =
+        "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(held);
 
     struct Case {
         std::string name;
@@ -47,6 +54,7 @@ TEST(SaveTarget, OwnDescriptorsAndPseudoFiles) {
         {dir.file("to-null"), Kind::InPlace, -1, "/dev/null"},
         // a link in the directory part leads under /proc/ too
         {dir.file("fds/") + spareText, Kind::InPlace, -1, ""},
+        {heldName, Kind::InPlace, -1, fs::canonical(dir.file("held.txt")).string()},
     };
     for (const Case& c : cases) {
         const SaveTarget target = FindSaveTarget(c.name);
@@ -64,6 +72,7 @@ TEST(SaveTarget, OwnDescriptorsAndPseudoFiles) {
     ::close(readOnly);
     EXPECT_EQ(FindSaveTarget("/dev/fd/" + std::to_string(readOnly)).error, EBADF);
     ::close(spare);
+    ::close(held);
 }
 
 TEST(SaveTarget, LinksAreFollowedToTheFileTheyName) {

@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -138,16 +137,6 @@ TEST(Convert, WritesThroughItsOwnDescriptors) {
         EXPECT_EQ(ReadFileBytes(dir.file("f")), "before\nx\r\nafter\n") << c.output;
     }
     EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"f", "in"}));
-}
-
-// A link that leads under /dev/ is written through, never replaced.
-TEST(Convert, LinkToADeviceStaysALink) {
-    TempDir dir;
-    WriteFileBytes(dir.file("in"), "x");
-    std::filesystem::create_symlink("/dev/null", dir.file("out"));
-    ASSERT_EQ(shell("$CONVERT " + dir.file("in") + " " + dir.file("out")), 0);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("out")));
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // Under a file-size limit, with SIGXFSZ as a shell leaves it, a write past

@@ -296,6 +296,8 @@ private slots:
     // Started in a directory that was removed there is no start directory:
     // Play refuses the play file as one that cannot be made.
     void removedStartDirectory() {
+        // Takes away what a faulty Play would leave in "/".
+        const RootDirectoryFiles rootFiles;
         Player p("ack");
         QVERIFY(p.server.ready());
         fs::create_directory(p.dir.file("gone"));
