@@ -31,7 +31,7 @@ bool Painting = false;
 const char* const ProductTitle = "Vellaro " VELLARO_VERSION " - colour text pictures for IRC";
 
 std::string PlayFileName() {
-    return StartDir + "/~vellro.tmp";
+    return StartDir.empty() ? std::string() : StartDir + "/~vellro.tmp";
 }
 
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QWidget(parent) {
@@ -82,8 +82,10 @@ void TfrmPrincipal::dg1DrawCell(QPainter& Canvas, int Col, int Row, const QRect&
 }
 
 void TfrmPrincipal::pbExitClick() {
-    // Whether the play file was there or not does not matter.
-    ::unlink(PlayFileName().c_str());
+    // Whether the play file was there or not does not matter. Without a start
+    // directory there is none to delete.
+    if (const std::string playFile = PlayFileName(); !playFile.empty())
+        ::unlink(playFile.c_str());
     close();
     QCoreApplication::exit(0);
 }

@@ -103,7 +103,8 @@ extern bool Painting;
 // The title line that pnTitulo shows.
 extern const char* const ProductTitle;
 
-// StartDir + "/~vellro.tmp": written by Play, deleted by Exit.
+// StartDir + "/~vellro.tmp": written by Play, deleted by Exit. Empty without
+// a start directory (it was removed before start-up), which the writer refuses.
 std::string PlayFileName();
 
 } // namespace vellaro

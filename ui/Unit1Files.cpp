@@ -56,7 +56,10 @@ void TfrmPrincipal::pbGravaClick() {
         ShowErrorMessage("Please enter a valid name at field below the Save button.");
         return;
     }
-    const std::string target = JoinPath(lbDirs->directory(), name);
+    // Without a directory shown (started in one that was removed) the name
+    // stays empty, which the writer refuses; never a file in "/".
+    const std::string& directory = lbDirs->directory();
+    const std::string target = directory.empty() ? std::string() : JoinPath(directory, name);
     if (AlertOW && FileExists(target) && !AskAlertQuestion("File already exists. Overwrite?"))
         return;
     if (!ChooseWriteArea())

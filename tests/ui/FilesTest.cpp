@@ -386,6 +386,31 @@ private slots:
         QVERIFY(b.boxes.shown.empty());
     }
 
+    // Started in a directory that was removed, the browser shows none: Save
+    // As refuses as for a file that cannot be made, and writes nothing in "/".
+    void removedStartDirectory() {
+        MainWindow w;
+        fs::create_directory(w.dir.file("gone"));
+        fs::current_path(w.dir.file("gone"));
+        fs::remove(w.dir.file("gone"));
+        TfrmPrincipal& form = w.start();
+        QVERIFY(StartDir.empty());
+        QVERIFY(form.lbDirs->directory().empty());
+        w.boxes.shown.clear(); // the start-up's own: no current directory
+        SmartSel = true;
+        const std::string name = "vellaro-test-" + std::to_string(::getpid()) + ".txt";
+        QVERIFY(!fs::exists("/" + name));
+        form.dfNome->setText(QString::fromStdString(name));
+        QTest::mouseClick(form.pbGrava, Qt::LeftButton);
+        QCOMPARE(w.boxes.shown.size(), 1u);
+        QCOMPARE(w.boxes.shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(w.boxes.shown[0].text,
+                 QStringLiteral("File creation recused by Operating System."));
+        const bool madeInRoot = fs::exists("/" + name);
+        fs::remove("/" + name);
+        QVERIFY(!madeInRoot);
+    }
+
     // Saved under its full name; the field then keeps its first 100 characters.
     void longName() {
         Browsing b;

@@ -1,6 +1,8 @@
 #include "PlayFile.h"
 
+#include "platform/DescriptorIo.h"
 #include "platform/FileDescriptor.h"
+#include "platform/IoError.h"
 #include "platform/ShownText.h"
 
 #include <algorithm>
@@ -57,21 +59,14 @@ std::variant<std::string, Refusal> ReadPlayFile(const std::string& path) {
         return failure(path, "larger than 1 MiB");
 
     // The size may change while reading; read one byte more than allowed to see it.
-    std::string bytes(MaxPlayFileBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return failure(path, std::strerror(errno));
-        if (n == 0)
-            break;
-        got += std::size_t(n);
+    std::string bytes;
+    try {
+        bytes = ReadAtMost(file.get(), MaxPlayFileBytes + 1);
+    } catch (const IoError& error) {
+        return failure(path, error.what());
     }
-    if (got > MaxPlayFileBytes)
+    if (bytes.size() > MaxPlayFileBytes)
         return failure(path, "larger than 1 MiB");
-    bytes.resize(got);
     return bytes;
 }
 

@@ -8,6 +8,8 @@
 #include "TerminationSignals.h"
 #include "Version.h"
 
+#include "platform/FileSizeSignal.h"
+
 #include <QCoreApplication>
 #include <QSslCertificate>
 #include <QSslSocket>
@@ -17,6 +19,7 @@
 using namespace vellaro;
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     // Taken from the environment so that no other user can read it from the
     // command line, and taken out of it at once; never printed.
     const std::string password = TakeEnvironmentSecret("VELLARO_IRC_PASSWORD");
