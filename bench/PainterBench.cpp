@@ -3,7 +3,7 @@
 #include "Suites.h"
 
 #include "picture/Palette.h"
-#include "platform/CellPainter.h"
+#include "widgets/CellPainter.h"
 
 #include <QImage>
 #include <QPainter>

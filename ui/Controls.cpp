@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "picture/Picture.h"
-#include "platform/CellGrid.h"
-#include "platform/CellPainter.h"
+#include "widgets/CellGrid.h"
+#include "widgets/CellPainter.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -54,7 +54,6 @@ void SetTabOrder(std::initializer_list<QWidget*> controls) {
 void SetUpPictureGrid(CellGrid& grid) {
     grid.setGridSize(PictureCols, PictureRows, CellWidth, CellHeight);
     grid.setDrawFocusSelected(true);
-    grid.setFont(CellFont());
     grid.viewport()->setCursor(Qt::CrossCursor);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/ProgramIcon.h"
 
 #include "picture/Palette.h"
-#include "platform/CellPainter.h"
+#include "widgets/CellPainter.h"
 
 #include <QPainter>
 #include <memory>

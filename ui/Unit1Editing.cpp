@@ -5,9 +5,9 @@
 
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
-#include "platform/ColorChooser.h"
+#include "widgets/ColorChooser.h"
+#include "widgets/browser/FileNameEdit.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace vellaro {

@@ -1,7 +1,7 @@
 #include "ui/WidgetFileBrowser.h"
 
-#include "platform/DirectoryList.h"
 #include "platform/IoError.h"
+#include "widgets/browser/DirectoryList.h"
 
 #include <cerrno>
 

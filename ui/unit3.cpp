@@ -1,10 +1,11 @@
 #include "ui/unit3.h"
 
 #include "picture/Picture.h"
-#include "platform/CellPainter.h"
-#include "platform/DefaultErrorHandler.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
+#include "ui/DisabledFocus.h"
+#include "widgets/CellPainter.h"
+#include "widgets/DefaultErrorHandler.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,10 @@ void TdlgSelection::createControls() {
 
 void TdlgSelection::setArea(const TCellRect& area) {
     area_ = area;
+}
+
+bool TdlgSelection::focusNextPrevChild(bool next) {
+    return FocusWindowInsteadOfDisabled(*this) || QDialog::focusNextPrevChild(next);
 }
 
 void TdlgSelection::showEvent(QShowEvent* event) {

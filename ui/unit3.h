@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture/Cell.h"
-#include "platform/CellGrid.h"
+#include "widgets/CellGrid.h"
 
 #include <QDialog>
 
@@ -49,6 +49,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A control disabled while focused gives the focus to the dialog.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();

@@ -41,9 +41,9 @@ TEST(RelayOptions, Accepted) {
         {"--server h --nick art --channel #art --timeout 5", "h", 6667, false, "mIRC", true, 5},
     };
     for (const Case& c : cases) {
-        std::string error;
-        const auto options = ParseRelayArguments(words(c.args), error);
-        ASSERT_TRUE(options.has_value()) << c.args << ": " << error;
+        const auto parsed = ParseRelayArguments(words(c.args));
+        const auto* options = std::get_if<RelayOptions>(&parsed);
+        ASSERT_TRUE(options) << c.args << ": " << std::get<Refusal>(parsed).reason;
         EXPECT_EQ(options->host, c.host) << c.args;
         EXPECT_EQ(options->port, c.port) << c.args;
         EXPECT_EQ(options->tls, c.tls) << c.args;
@@ -51,8 +51,8 @@ TEST(RelayOptions, Accepted) {
         EXPECT_EQ(options->throttle, c.throttle) << c.args;
         EXPECT_EQ(options->timeoutSeconds, c.timeout) << c.args;
     }
-    std::string error;
-    EXPECT_TRUE(ParseRelayArguments({"--help"}, error)->help);
+    EXPECT_TRUE(std::get<RelayOptions>(ParseRelayArguments({"--help"})).help);
+    EXPECT_TRUE(std::get<RelayOptions>(ParseRelayArguments({"--version"})).version);
 }
 
 TEST(RelayOptions, Refused) {
@@ -80,9 +80,77 @@ TEST(RelayOptions, Refused) {
         {"--server", "h", "--nick", "art", "--channel", "#art", "--timeout", "-1"},
     };
     for (const auto& args : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseRelayArguments(args, error).has_value()) << testing::PrintToString(args);
-        EXPECT_FALSE(error.empty());
+        const auto parsed = ParseRelayArguments(args);
+        ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << testing::PrintToString(args);
+        EXPECT_FALSE(std::get<Refusal>(parsed).reason.empty());
+    }
+}
+
+TEST(RelayOptions, ThroughAClient) {
+    struct Case {
+        const char* args;
+        RelayVia via;
+        const char* channel;
+        const char* network;
+        std::size_t prefixLength;
+        bool themeColours;
+    };
+    const Case cases[] = {
+        {"--via weechat --buffer irc.libera.#art", RelayVia::Weechat, "", "", 105, false},
+        {"--via weechat --buffer irc.libera.#art --fifo /f --prefix-length 40 --theme-colours",
+         RelayVia::Weechat, "", "", 40, true},
+        {"--via irssi --channel #art --network libera --socket /s", RelayVia::Irssi, "#art",
+         "libera", 105, false},
+        {"--via hexchat --channel #art --service other", RelayVia::Hexchat, "#art", "", 105, false},
+        {"--via irc --server h --nick art --channel #art --theme-colours", RelayVia::Irc, "#art",
+         "", 105, true},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseRelayArguments(words(c.args));
+        const auto* options = std::get_if<RelayOptions>(&parsed);
+        ASSERT_TRUE(options) << c.args << ": " << std::get<Refusal>(parsed).reason;
+        EXPECT_EQ(options->via, c.via) << c.args;
+        EXPECT_EQ(options->channel, c.channel) << c.args;
+        EXPECT_EQ(options->network, c.network) << c.args;
+        EXPECT_EQ(options->prefixLength, c.prefixLength) << c.args;
+        EXPECT_EQ(options->themeColours, c.themeColours) << c.args;
+        // Through a client, only the client's own flood queue paces.
+        EXPECT_EQ(options->throttle, c.via == RelayVia::Irc) << c.args;
+    }
+}
+
+// Each option of one way to the channel is refused with the others, saying so.
+TEST(RelayOptions, RefusedWhereTheyDoNotApply) {
+    struct Case {
+        const char* args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--via weechat --buffer irc.n.#a --server h", "--server does not apply to --via weechat"},
+        {"--via irssi --channel #a --nick art", "--nick does not apply to --via irssi"},
+        {"--via hexchat --channel #a --tls", "--tls does not apply to --via hexchat"},
+        {"--via irssi --channel #a --timeout 5", "--timeout does not apply to --via irssi"},
+        {"--via hexchat --channel #a --no-throttle",
+         "--no-throttle does not apply to --via hexchat"},
+        {"--via weechat --buffer irc.n.#a --channel #a",
+         "--channel does not apply to --via weechat"},
+        {"--via hexchat --channel #a --socket /s", "--socket does not apply to --via hexchat"},
+        {"--server h --nick art --channel #a --buffer irc.n.#a",
+         "--buffer does not apply to --via irc"},
+        {"--server h --nick art --channel #a --prefix-length 50",
+         "--prefix-length does not apply to --via irc"},
+        {"--via mirc --channel #a", "--via mirc is not one of irc, weechat, irssi, hexchat"},
+        {"--via weechat", "--via weechat needs --buffer irc.NETWORK.#CHANNEL"},
+        {"--via weechat --buffer #art", "--buffer #art is not a buffer irc.NETWORK.#CHANNEL"},
+        {"--via irssi", "--via irssi needs --channel"},
+        {"--via hexchat --channel art", "--channel art is not a channel name"},
+        {"--via irssi --channel #a --prefix-length 0",
+         "--prefix-length 0 is not a number of bytes from 1 to 400"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseRelayArguments(words(c.args));
+        ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << c.args;
+        EXPECT_EQ(std::get<Refusal>(parsed).reason, c.reason) << c.args;
     }
 }
 

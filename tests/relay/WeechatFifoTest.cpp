@@ -50,14 +50,15 @@ TEST(ChooseWeechatFifo, OneReadFifoOrAReasonToChoose) {
     // A FIFO left by a WeeChat that ended does not count beside a read one.
     EXPECT_EQ(std::get<std::string>(ChooseWeechatFifo({{a, false}, {b, true}}, searched)), b);
 
-    const auto several = std::get<SinkRefusal>(ChooseWeechatFifo({{a, true}, {b, true}}, searched));
+    const auto several =
+        std::get<ClientRefusal>(ChooseWeechatFifo({{a, true}, {b, true}}, searched));
     EXPECT_EQ(several.reason, "several WeeChat FIFOs: " + a + ", " + b);
     EXPECT_NE(several.advice.find("--fifo"), std::string::npos);
 
-    const auto stale = std::get<SinkRefusal>(ChooseWeechatFifo({{a, false}}, searched));
+    const auto stale = std::get<ClientRefusal>(ChooseWeechatFifo({{a, false}}, searched));
     EXPECT_EQ(stale.reason, "WeeChat is not running: nothing reads " + a);
 
-    const auto none = std::get<SinkRefusal>(ChooseWeechatFifo({}, searched));
+    const auto none = std::get<ClientRefusal>(ChooseWeechatFifo({}, searched));
     EXPECT_EQ(none.reason, "no WeeChat FIFO in /run/user/1/weechat, /home/ann/.weechat");
     EXPECT_NE(none.advice.find("/fifo enable"), std::string::npos);
 }

@@ -1,9 +1,9 @@
 #include "picture/Bounds.h"
 #include "picture/Palette.h"
 #include "picture/Picture.h"
-#include "platform/CellPainter.h"
 #include "support/TempDir.h"
 #include "textfile/ColorTextReader.h"
+#include "widgets/CellPainter.h"
 
 #include <QImage>
 #include <QProcess>

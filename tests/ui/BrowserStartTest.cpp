@@ -1,13 +1,13 @@
 #include "MainWindowFixture.h"
 
 #include "platform/DirectoryEntries.h"
-#include "platform/DirectoryList.h"
-#include "platform/FileList.h"
 #include "platform/IoError.h"
 #include "settings/Settings.h"
 #include "support/ListTexts.h"
 #include "ui/Forms.h"
 #include "ui/WidgetFileBrowser.h"
+#include "widgets/browser/DirectoryList.h"
+#include "widgets/browser/FileList.h"
 
 #include <QLabel>
 #include <QLineEdit>

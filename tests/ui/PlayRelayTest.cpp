@@ -8,9 +8,9 @@
 #include "RelayProcess.h"
 
 #include "picture/Palette.h"
-#include "platform/ColorChooser.h"
 #include "platform/Cp1252.h"
 #include "ui/Forms.h"
+#include "widgets/ColorChooser.h"
 
 #include <QLineEdit>
 #include <QPushButton>

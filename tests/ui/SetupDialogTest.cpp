@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "ModalDialog.h"
-#include "platform/DirectoryList.h"
 #include "settings/Settings.h"
 #include "ui/Forms.h"
+#include "widgets/browser/DirectoryList.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -139,6 +139,67 @@ private slots:
         // The browser moves there at the next start, not now.
         QCOMPARE(c.form.lbDirs->directory(), c.home);
         QVERIFY(c.boxes.shown.empty());
+    }
+
+    // The service name is Windows-1252 text, as the settings file holds it: a
+    // name read from the file goes back into it byte for byte through Setup
+    // and OK.
+    void serviceNameKeepsItsBytes() {
+        MainWindow w;
+        WriteFileBytes(w.dir.file("VELLRO.INI"), "[Vellaro Setup]\r\nDDEServ=caf\xe9\r\n");
+        w.start();
+        QString shown;
+        WhenShown dialog(*dlgSetup, [&] {
+            shown = dlgSetup->dfDDE->text();
+            QTest::mouseClick(dlgSetup->pbOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.form->pbConfig, Qt::LeftButton);
+        QVERIFY(dialog.shown);
+        QCOMPARE(shown, QString::fromUtf8("caf\u00e9"));
+        QCOMPARE(DDEServ, "caf\xe9");
+        w.form.reset();
+        QVERIFY(ReadFileBytes(w.dir.file("VELLRO.INI")).find("DDEServ=caf\xe9\r\n") !=
+                std::string::npos);
+    }
+
+    // A relative directory means the one below the browser's directory at
+    // the time of OK, and is stored so, whatever the next start's directory.
+    void relativeDirectoryIsStoredWhole() {
+        Configuring c;
+        fs::create_directories(c.home + "/pics/sub");
+        c.form.lbDirs->showDirectory(c.home + "/pics");
+        c.setup([&] {
+            c.enter(c.dialog.dfInitialDir, "sub");
+            QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
+        });
+        QCOMPARE(InitialDir, c.home + "/pics/sub/");
+        QVERIFY(c.boxes.shown.empty());
+    }
+
+    // A directory whose name is not valid UTF-8 keeps its bytes through
+    // Setup and OK, though it shows with a replacement character.
+    void directoryKeepsItsBytes() {
+        Configuring c;
+        const std::string odd = c.home + "/caf\xe9";
+        fs::create_directory(odd);
+        InitialDir = odd + "/";
+        c.setup([&] {
+            QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
+            if (c.dialog.isVisible())
+                c.dialog.reject();
+        });
+        QVERIFY(c.boxes.shown.empty());
+        QCOMPARE(InitialDir, odd + "/");
+    }
+
+    // Its capacity counts characters, whatever they are.
+    void serviceNameOfThirtyCharacters() {
+        Configuring c;
+        c.setup([&] {
+            c.dialog.dfDDE->setText(QString(31, QChar(0xE9)));
+            QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
+        });
+        QCOMPARE(DDEServ, std::string(30, '\xe9'));
     }
 
     void emptyServiceNameIsAccepted() {

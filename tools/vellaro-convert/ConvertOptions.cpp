@@ -7,11 +7,13 @@ const char* const ConvertUsage =
     "\n"
     "Reads a colour text picture (ANSI art when INPUT ends in \".ans\") and writes\n"
     "it to OUTPUT as IRC colour text, or as a PNG image of 8 x 16 pixels a cell\n"
-    "when OUTPUT ends in \".png\" (in builds with Qt).\n"
+    "when OUTPUT ends in \".png\" (in builds with Qt). INPUT - reads standard\n"
+    "input (as IRC colour text); OUTPUT - writes the text to standard output.\n"
     "\n"
     "  --area content  write the bounds of the picture's content (the default)\n"
     "  --area full     write the whole 80 x 50 picture\n"
-    "  --help          show this text\n";
+    "  --help          show this text\n"
+    "  --version       show the version\n";
 
 std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args) {
     ConvertOptions options;
@@ -21,6 +23,9 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
         std::string area;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            return options;
+        } else if (arg == "--version") {
+            options.version = true;
             return options;
         } else if (arg == "--area") {
             if (++i == args.size())

@@ -9,9 +9,10 @@ namespace vellaro {
 struct ConvertOptions {
     enum class Area { Content, Full };
     Area area = Area::Content;
-    std::string input;
-    std::string output;
+    std::string input;  // "-": standard input
+    std::string output; // "-": standard output
     bool help = false;
+    bool version = false;
 };
 
 // The options of a command line (without the program name); nothing when the

@@ -1,9 +1,9 @@
 #include "PngOutput.h"
 
 #include "picture/Picture.h"
-#include "platform/CellPainter.h"
 #include "platform/Messages.h"
 #include "platform/ReplacingFile.h"
+#include "widgets/CellPainter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

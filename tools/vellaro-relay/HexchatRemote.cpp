@@ -1,5 +1,7 @@
 #include "HexchatRemote.h"
 
+#include "platform/ShownText.h"
+
 namespace vellaro {
 
 std::string HexchatSayCommand(std::string_view text) {
@@ -13,23 +15,23 @@ std::size_t HexchatSayLimit(std::size_t nickBytes, std::string_view channel) {
     return taken < 512 ? 512 - taken : 0;
 }
 
-SinkRefusal HexchatNotRunningRefusal() {
+ClientRefusal HexchatNotRunningRefusal() {
     return {"HexChat is not running on this session bus",
             "start HexChat (with its plugins: not with --no-plugins) in this desktop session"};
 }
 
-SinkRefusal HexchatNotJoinedRefusal(std::string_view network, std::string_view channel) {
-    std::string where(channel);
+ClientRefusal HexchatNotJoinedRefusal(std::string_view network, std::string_view channel) {
+    std::string where = ShownText(channel);
     if (!network.empty())
-        where += " on " + std::string(network);
+        where += " on " + ShownText(network);
     return {"HexChat is not in " + where,
-            "in HexChat, /join " + std::string(channel) +
+            "in HexChat, /join " + ShownText(channel) +
                 (network.empty() ? std::string(", or name its network with --network NAME")
                                  : std::string(" on that network"))};
 }
 
-SinkRefusal HexchatCallRefusal(std::string_view what, std::string_view error) {
-    return {"HexChat did not " + std::string(what) + ": " + std::string(error),
+ClientRefusal HexchatCallRefusal(std::string_view what, std::string_view error) {
+    return {"HexChat did not " + std::string(what) + ": " + ShownText(error),
             "see whether HexChat hangs, or restart it"};
 }
 

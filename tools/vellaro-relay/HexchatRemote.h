@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlaySink.h"
+#include "ClientRefusal.h"
 
 #include <cstddef>
 #include <string>
@@ -39,12 +39,12 @@ std::string HexchatSayCommand(std::string_view text);
 std::size_t HexchatSayLimit(std::size_t nickBytes, std::string_view channel);
 
 // HexChat has no owner of its bus name on this session bus.
-SinkRefusal HexchatNotRunningRefusal();
+ClientRefusal HexchatNotRunningRefusal();
 
 // HexChat is not in channel (on network, when not empty).
-SinkRefusal HexchatNotJoinedRefusal(std::string_view network, std::string_view channel);
+ClientRefusal HexchatNotJoinedRefusal(std::string_view network, std::string_view channel);
 
 // A call to HexChat failed: what D-Bus said.
-SinkRefusal HexchatCallRefusal(std::string_view what, std::string_view error);
+ClientRefusal HexchatCallRefusal(std::string_view what, std::string_view error);
 
 } // namespace vellaro

@@ -2,6 +2,7 @@
 
 #include "HexchatRemote.h"
 #include "IrcMessage.h"
+#include "platform/ShownText.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,14 +18,15 @@ namespace {
 // HexChat answers from its main loop at once; a busy one may take a moment.
 constexpr int AnswerMs = 3000;
 
-QString text(std::string_view bytes) {
+QString utf8(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 // A call to the HexChat that owner names, never starting one.
 QDBusMessage call(const QString& owner, const QString& path, const char* interface,
                   const char* method, const QVariantList& arguments) {
-    QDBusMessage message = QDBusMessage::createMethodCall(owner, path, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(owner, path, QLatin1String(interface),
+                                                          QLatin1String(method));
     message.setAutoStartService(false);
     message.setArguments(arguments);
     return QDBusConnection::sessionBus().call(message, QDBus::Block, AnswerMs);
@@ -40,12 +42,13 @@ HexchatSink::HexchatSink(std::string network, std::string channel, std::size_t s
     : network_(std::move(network)), channel_(std::move(channel)), sourceBytes_(sourceBytes),
       budget_(PrivmsgTextBudgetFor(sourceBytes, channel_)) {}
 
-std::optional<SinkRefusal> HexchatSink::connect() {
+std::optional<ClientRefusal> HexchatSink::reach() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return SinkRefusal{"no D-Bus session bus: " + bus.lastError().message().toStdString(),
-                           "run the relay in the desktop session where HexChat runs"};
-    const QString owner = bus.interface()->serviceOwner(hexchat::Service).value();
+        return ClientRefusal{"no D-Bus session bus: " +
+                                 ShownText(bus.lastError().message().toStdString()),
+                             "run the relay in the desktop session where HexChat runs"};
+    const QString owner = bus.interface()->serviceOwner(QLatin1String(hexchat::Service)).value();
     if (owner.isEmpty())
         return HexchatNotRunningRefusal();
     if (owner == owner_ && !path_.isEmpty())
@@ -53,9 +56,10 @@ std::optional<SinkRefusal> HexchatSink::connect() {
     // Our object lives while we stay on the bus; a HexChat started anew
     // needs a new one.
     const QDBusMessage reply =
-        call(owner, hexchat::ManagerPath, hexchat::ManagerInterface, hexchat::ConnectMethod,
-             {QString("vellaro-relay"), QString("vellaro-relay"),
-              QString("plays the editor's pictures"), QString("1")});
+        call(owner, QLatin1String(hexchat::ManagerPath), hexchat::ManagerInterface,
+             hexchat::ConnectMethod,
+             {QStringLiteral("vellaro-relay"), QStringLiteral("vellaro-relay"),
+              QStringLiteral("plays the editor's pictures"), QStringLiteral("1")});
     if (failed(reply) || reply.arguments().isEmpty())
         return HexchatCallRefusal("let the relay in", reply.errorMessage().toStdString());
     const QVariant path = reply.arguments().constFirst();
@@ -65,11 +69,11 @@ std::optional<SinkRefusal> HexchatSink::connect() {
     return std::nullopt;
 }
 
-std::optional<SinkRefusal> HexchatSink::enterChannel() {
-    if (auto refusal = connect())
+std::optional<ClientRefusal> HexchatSink::enterChannel() {
+    if (auto refusal = reach())
         return refusal;
     const QDBusMessage found = call(owner_, path_, hexchat::PluginInterface,
-                                    hexchat::FindContextMethod, {text(network_), text(channel_)});
+                                    hexchat::FindContextMethod, {utf8(network_), utf8(channel_)});
     if (failed(found) || found.arguments().isEmpty()) {
         // Our object goes when HexChat restarts under the same name: ask
         // for a new one next time.
@@ -90,28 +94,26 @@ std::optional<SinkRefusal> HexchatSink::enterChannel() {
     return std::nullopt;
 }
 
-std::optional<SinkRefusal> HexchatSink::ready() {
+std::optional<ClientRefusal> HexchatSink::check() {
     if (auto refusal = enterChannel())
         return refusal;
-    const QDBusMessage nick =
-        call(owner_, path_, hexchat::PluginInterface, hexchat::GetInfoMethod, {QString("nick")});
-    const std::size_t general = PrivmsgTextBudgetFor(sourceBytes_, channel_);
-    budget_ =
-        failed(nick) || nick.arguments().isEmpty()
-            ? general
-            : std::min(general,
-                       HexchatSayLimit(
-                           std::size_t(nick.arguments().constFirst().toString().toUtf8().size()),
-                           channel_));
+    const QDBusMessage nick = call(owner_, path_, hexchat::PluginInterface, hexchat::GetInfoMethod,
+                                   {QStringLiteral("nick")});
+    // HexChat splits by its own measure too, which takes the nick it has.
+    budget_ = PrivmsgTextBudgetFor(sourceBytes_, channel_);
+    if (!failed(nick) && !nick.arguments().isEmpty()) {
+        const QByteArray name = nick.arguments().constFirst().toString().toUtf8();
+        budget_ = std::min(budget_, HexchatSayLimit(std::size_t(name.size()), channel_));
+    }
     return std::nullopt;
 }
 
-std::optional<SinkRefusal> HexchatSink::send(const std::string& text) {
+std::optional<ClientRefusal> HexchatSink::say(const std::string& text) {
     // The window may have changed since the last text: say it where the channel is.
     if (auto refusal = enterChannel())
         return refusal;
     const QDBusMessage said = call(owner_, path_, hexchat::PluginInterface, hexchat::CommandMethod,
-                                   {vellaro::text(HexchatSayCommand(text))});
+                                   {utf8(HexchatSayCommand(text))});
     if (failed(said))
         return HexchatCallRefusal("take the text", said.errorMessage().toStdString());
     return std::nullopt;

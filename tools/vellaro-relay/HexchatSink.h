@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlaySink.h"
+#include "ClientSink.h"
 
 #include <QString>
 
@@ -12,19 +12,21 @@ namespace vellaro {
 // Plays through HexChat's remote control on the D-Bus session bus. Each poke
 // looks for the channel's window in HexChat; each text is said there with
 // HexChat's "say", as if typed. Never has the bus start HexChat.
-class HexchatSink : public PlaySink {
+class HexchatSink : public ClientSink {
+    Q_OBJECT
 public:
     // network: HexChat's name of the network (or of its server), or empty
     // for any; sourceBytes: the length assumed for the user's "nick!user@host".
     HexchatSink(std::string network, std::string channel, std::size_t sourceBytes);
 
-    std::optional<SinkRefusal> ready() override;
+    const std::string& channel() const override { return channel_; }
     std::size_t textBudget() const override { return budget_; }
-    std::optional<SinkRefusal> send(const std::string& text) override;
 
 private:
-    std::optional<SinkRefusal> connect();
-    std::optional<SinkRefusal> enterChannel();
+    std::optional<ClientRefusal> check() override;
+    std::optional<ClientRefusal> say(const std::string& text) override;
+    std::optional<ClientRefusal> reach();
+    std::optional<ClientRefusal> enterChannel();
 
     std::string network_;
     std::string channel_;

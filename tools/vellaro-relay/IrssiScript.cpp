@@ -1,5 +1,7 @@
 #include "IrssiScript.h"
 
+#include "platform/ShownText.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -39,19 +41,20 @@ std::string IrssiSayRequest(std::string_view network, std::string_view channel,
     return line;
 }
 
-std::optional<SinkRefusal> IrssiAnswerRefusal(std::string_view answer) {
+std::optional<ClientRefusal> IrssiAnswerRefusal(std::string_view answer) {
     if (answer == "ok")
         return std::nullopt;
     constexpr std::string_view refused = "refused ";
     if (answer.starts_with(refused))
-        return SinkRefusal{"irssi: " + std::string(answer.substr(refused.size())),
-                           "in irssi, join the channel (/join), or name its network with "
-                           "--network TAG"};
-    return SinkRefusal{"irssi's script answered \"" + std::string(answer.substr(0, 80)) + "\"",
-                       "load the vellaro.pl of this relay's version in irssi"};
+        return ClientRefusal{"irssi: " + ShownText(answer.substr(refused.size())),
+                             "in irssi, join the channel (/join), or name its network with "
+                             "--network TAG"};
+    return ClientRefusal{"irssi's script answered \"" + ShownText(answer.substr(0, 80)) + "\"",
+                         "load the vellaro.pl of this relay's version in irssi"};
 }
 
-SinkRefusal IrssiSocketRefusal(const std::string& path, int error) {
+ClientRefusal IrssiSocketRefusal(const std::string& socket, int error) {
+    const std::string path = ShownText(socket);
     switch (error) {
     case ENOENT:
         return {"no socket " + path + ": the script is not loaded in irssi",
@@ -64,8 +67,9 @@ SinkRefusal IrssiSocketRefusal(const std::string& path, int error) {
     }
 }
 
-SinkRefusal IrssiSilentRefusal(const std::string& path) {
-    return {"irssi does not answer on " + path, "see whether irssi hangs, or restart it"};
+ClientRefusal IrssiSilentRefusal(const std::string& socket) {
+    return {"irssi does not answer on " + ShownText(socket),
+            "see whether irssi hangs, or restart it"};
 }
 
 } // namespace vellaro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlaySink.h"
+#include "ClientRefusal.h"
 
 #include <optional>
 #include <string>
@@ -27,12 +27,12 @@ std::string IrssiSayRequest(std::string_view network, std::string_view channel,
                             std::string_view text);
 
 // What an answer line (without its LF) means: nothing when it is "ok".
-std::optional<SinkRefusal> IrssiAnswerRefusal(std::string_view answer);
+std::optional<ClientRefusal> IrssiAnswerRefusal(std::string_view answer);
 
 // Why the socket at path cannot be reached, from the errno of connecting.
-SinkRefusal IrssiSocketRefusal(const std::string& path, int error);
+ClientRefusal IrssiSocketRefusal(const std::string& path, int error);
 
 // When the script does not answer in time.
-SinkRefusal IrssiSilentRefusal(const std::string& path);
+ClientRefusal IrssiSilentRefusal(const std::string& path);
 
 } // namespace vellaro

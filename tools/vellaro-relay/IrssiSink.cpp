@@ -26,7 +26,7 @@ IrssiSink::IrssiSink(std::string socket, std::string network, std::string channe
     : socket_(std::move(socket)), network_(std::move(network)), channel_(std::move(channel)),
       budget_(PrivmsgTextBudgetFor(sourceBytes, channel_)) {}
 
-std::optional<SinkRefusal> IrssiSink::ready() {
+std::optional<ClientRefusal> IrssiSink::check() {
     connection_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -43,16 +43,16 @@ std::optional<SinkRefusal> IrssiSink::ready() {
     return ask(IrssiCheckRequest(network_, channel_));
 }
 
-std::optional<SinkRefusal> IrssiSink::send(const std::string& text) {
+std::optional<ClientRefusal> IrssiSink::say(const std::string& text) {
     if (connection_.get() < 0)
         return IrssiSocketRefusal(socket_, ENOTCONN);
     return ask(IrssiSayRequest(network_, channel_, text));
 }
 
-std::optional<SinkRefusal> IrssiSink::ask(const std::string& request) {
-    const auto fail = [this](SinkRefusal refusal) {
+std::optional<ClientRefusal> IrssiSink::ask(const std::string& request) {
+    const auto fail = [this](ClientRefusal refusal) {
         connection_.reset();
-        return std::optional<SinkRefusal>(std::move(refusal));
+        return std::optional<ClientRefusal>(std::move(refusal));
     };
     for (std::size_t sent = 0; sent < request.size();) {
         const ssize_t n =

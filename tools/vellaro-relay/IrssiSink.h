@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlaySink.h"
+#include "ClientSink.h"
 #include "platform/FileDescriptor.h"
 
 #include <optional>
@@ -11,7 +11,8 @@ namespace vellaro {
 // Plays through irssi, by way of the script vellaro.pl loaded in it and its
 // UNIX socket. Each poke connects afresh and asks whether irssi is in the
 // channel; the texts of the play go over that connection, one answer each.
-class IrssiSink : public PlaySink {
+class IrssiSink : public ClientSink {
+    Q_OBJECT
 public:
     // socket: the script's socket; network: irssi's tag of the network, or
     // empty for the one where irssi is in channel; sourceBytes: the length
@@ -19,12 +20,13 @@ public:
     IrssiSink(std::string socket, std::string network, std::string channel,
               std::size_t sourceBytes);
 
-    std::optional<SinkRefusal> ready() override;
+    const std::string& channel() const override { return channel_; }
     std::size_t textBudget() const override { return budget_; }
-    std::optional<SinkRefusal> send(const std::string& text) override;
 
 private:
-    std::optional<SinkRefusal> ask(const std::string& request);
+    std::optional<ClientRefusal> check() override;
+    std::optional<ClientRefusal> say(const std::string& text) override;
+    std::optional<ClientRefusal> ask(const std::string& request);
 
     std::string socket_;
     std::string network_;

@@ -4,13 +4,9 @@
 
 namespace vellaro {
 
-void Say(const QString& text) {
-    std::fprintf(stderr, "vellaro-relay: %s\n", text.toLocal8Bit().constData());
+void Say(std::string_view text) {
+    std::fprintf(stderr, "vellaro-relay: %.*s\n", int(text.size()), text.data());
     std::fflush(stderr);
-}
-
-QString LogText(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace vellaro

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace vellaro {
@@ -37,51 +38,58 @@ const char* const RelayUsage =
     "  --socket PATH         the socket of irssi's script (default ~/.irssi/vellaro.sock)\n"
     "  --prefix-length N     the bytes of your nick!user@host on that network (default 105)\n"
     "  --theme-colours       leave black on white to each reader's own colours\n"
+    "  --help                show this text\n"
+    "  --version             show the version\n"
     "\n"
     "With --via irc, a server password is taken from the environment variable\n"
     "VELLARO_IRC_PASSWORD.\n";
 
 namespace {
 
-bool parsePort(std::string_view text, std::uint16_t& port) {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535)
-        return false;
-    port = std::uint16_t(value);
-    return true;
-}
-
-// A whole number of seconds, 1 to a day.
-bool parseSeconds(std::string_view text, int& seconds) {
+// A decimal number from least to most, the whole text.
+std::optional<int> parseNumber(std::string_view text, int least, int most) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 86400)
-        return false;
-    seconds = value;
-    return true;
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
 }
 
-bool parseServer(const std::string& server, RelayOptions& options) {
-    std::string_view rest = server;
+struct Server {
+    std::string host;
+    std::uint16_t port = 0; // none given
+};
+
+std::optional<Server> parseServer(std::string_view rest) {
+    Server server;
+    std::optional<std::string_view> port;
     if (rest.starts_with('[')) {
         const std::size_t close = rest.find(']');
         if (close == std::string_view::npos)
-            return false;
-        options.host = rest.substr(1, close - 1);
+            return std::nullopt;
+        server.host = rest.substr(1, close - 1);
         rest.remove_prefix(close + 1);
-        if (!rest.empty() && (!rest.starts_with(':') || !parsePort(rest.substr(1), options.port)))
-            return false;
+        if (!rest.empty() && !rest.starts_with(':'))
+            return std::nullopt;
+        if (!rest.empty())
+            port = rest.substr(1);
     } else if (const std::size_t colon = rest.find(':');
                colon != std::string_view::npos &&
                rest.find(':', colon + 1) == std::string_view::npos) {
-        options.host = rest.substr(0, colon);
-        if (!parsePort(rest.substr(colon + 1), options.port))
-            return false;
+        server.host = rest.substr(0, colon);
+        port = rest.substr(colon + 1);
     } else {
-        options.host = rest; // a name, or an IPv6 address without a port
+        server.host = rest; // a name, or an IPv6 address without a port
     }
-    return !options.host.empty();
+    if (port) {
+        const auto number = parseNumber(*port, 1, 65535);
+        if (!number)
+            return std::nullopt;
+        server.port = std::uint16_t(*number);
+    }
+    if (server.host.empty())
+        return std::nullopt;
+    return server;
 }
 
 // Nothing that would end the parameter or the line early.
@@ -141,10 +149,32 @@ bool isPath(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
 }
 
+// The options of a client: its channel, or WeeChat's buffer, and its network.
+std::optional<Refusal> checkClient(const RelayOptions& options) {
+    if (options.via == RelayVia::Weechat) {
+        if (!ParseWeechatBuffer(options.buffer))
+            return Refusal{options.buffer.empty()
+                               ? std::string("--via weechat needs --buffer irc.NETWORK.#CHANNEL")
+                               : "--buffer " + options.buffer +
+                                     " is not a buffer irc.NETWORK.#CHANNEL"};
+        if (!options.fifo.empty() && !isPath(options.fifo))
+            return Refusal{"--fifo is not a path"};
+        return std::nullopt;
+    }
+    if (!isChannel(options.channel))
+        return Refusal{options.channel.empty()
+                           ? "--via " + std::string(viaName(options.via)) + " needs --channel"
+                           : "--channel " + options.channel + " is not a channel name"};
+    if (!options.network.empty() && !isWord(options.network))
+        return Refusal{"--network " + options.network + " is not a network's name"};
+    if (!options.socket.empty() && !isPath(options.socket))
+        return Refusal{"--socket is not a path"};
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& args,
-                                                std::string& error) {
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args) {
     RelayOptions options;
     std::string via, server, timeout, prefixLength;
     bool tls = false, noThrottle = false;
@@ -172,112 +202,70 @@ std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& 
             options.help = true;
             return options;
         }
+        if (arg == "--version") {
+            options.version = true;
+            return options;
+        }
         const auto option = std::find_if(std::begin(known), std::end(known),
                                          [&](const Option& o) { return arg == o.name; });
-        if (option == std::end(known)) {
-            error = "unknown argument " + arg;
-            return std::nullopt;
-        }
+        if (option == std::end(known))
+            return Refusal{"unknown argument " + arg};
         given.push_back(option);
         if (option->flag) {
             *option->flag = true;
             continue;
         }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return std::nullopt;
-        }
+        if (i + 1 >= args.size())
+            return Refusal{arg + " needs a value"};
         *option->value = args[++i];
     }
 
     if (!via.empty()) {
         const auto parsed = parseVia(via);
-        if (!parsed) {
-            error = "--via " + via + " is not one of irc, weechat, irssi, hexchat";
-            return std::nullopt;
-        }
+        if (!parsed)
+            return Refusal{"--via " + via + " is not one of irc, weechat, irssi, hexchat"};
         options.via = *parsed;
     }
-    for (const Option* option : given) {
-        if (!(option->vias & (1u << unsigned(options.via)))) {
-            error = std::string(option->name) + " does not apply to --via " + viaName(options.via);
-            return std::nullopt;
-        }
-    }
+    for (const Option* option : given)
+        if (!(option->vias & (1u << unsigned(options.via))))
+            return Refusal{std::string(option->name) + " does not apply to --via " +
+                           viaName(options.via)};
     options.tls = tls;
-    options.throttle = !noThrottle;
+    // Through a client, the client's own flood queue paces what it sends.
+    options.throttle = options.via == RelayVia::Irc && !noThrottle;
     if (!prefixLength.empty()) {
-        std::size_t value = 0;
-        const auto [end, failure] =
-            std::from_chars(prefixLength.data(), prefixLength.data() + prefixLength.size(), value);
-        if (failure != std::errc() || end != prefixLength.data() + prefixLength.size() ||
-            value < 1 || value > 400) {
-            error = "--prefix-length " + prefixLength + " is not a number of bytes from 1 to 400";
-            return std::nullopt;
-        }
-        options.prefixLength = value;
+        const auto bytes = parseNumber(prefixLength, 1, 400);
+        if (!bytes)
+            return Refusal{"--prefix-length " + prefixLength +
+                           " is not a number of bytes from 1 to 400"};
+        options.prefixLength = std::size_t(*bytes);
     }
-
-    switch (options.via) {
-    case RelayVia::Irc:
-        break;
-    case RelayVia::Weechat:
-        if (!ParseWeechatBuffer(options.buffer)) {
-            error = options.buffer.empty()
-                        ? std::string("--via weechat needs --buffer irc.NETWORK.#CHANNEL")
-                        : "--buffer " + options.buffer + " is not a buffer irc.NETWORK.#CHANNEL";
-            return std::nullopt;
-        }
-        if (!options.fifo.empty() && !isPath(options.fifo)) {
-            error = "--fifo is not a path";
-            return std::nullopt;
-        }
-        return options;
-    case RelayVia::Irssi:
-    case RelayVia::Hexchat:
-        if (!isChannel(options.channel)) {
-            error = options.channel.empty()
-                        ? "--via " + std::string(viaName(options.via)) + " needs --channel"
-                        : "--channel " + options.channel + " is not a channel name";
-            return std::nullopt;
-        }
-        if (!options.network.empty() && !isWord(options.network)) {
-            error = "--network " + options.network + " is not a network's name";
-            return std::nullopt;
-        }
-        if (!options.socket.empty() && !isPath(options.socket)) {
-            error = "--socket is not a path";
-            return std::nullopt;
-        }
+    if (options.via != RelayVia::Irc) {
+        if (auto refusal = checkClient(options))
+            return std::move(*refusal);
         return options;
     }
 
-    if (server.empty() || options.nick.empty() || options.channel.empty()) {
-        error = "--server, --nick and --channel are required";
-        return std::nullopt;
+    if (server.empty() || options.nick.empty() || options.channel.empty())
+        return Refusal{"--server, --nick and --channel are required"};
+    const auto parsedServer = parseServer(server);
+    if (!parsedServer)
+        return Refusal{"--server " + server + " is not HOST[:PORT]"};
+    options.host = parsedServer->host;
+    options.port = parsedServer->port != 0 ? parsedServer->port : options.tls ? 6697 : 6667;
+    if (!isNick(options.nick))
+        return Refusal{"--nick " + options.nick + " is not a nickname"};
+    if (!isChannel(options.channel))
+        return Refusal{"--channel " + options.channel + " is not a channel name"};
+    if (!timeout.empty()) {
+        // A whole number of seconds, 1 to a day.
+        const auto seconds = parseNumber(timeout, 1, 86400);
+        if (!seconds)
+            return Refusal{"--timeout " + timeout + " is not a number of seconds from 1 to 86400"};
+        options.timeoutSeconds = *seconds;
     }
-    if (!parseServer(server, options)) {
-        error = "--server " + server + " is not HOST[:PORT]";
-        return std::nullopt;
-    }
-    if (options.port == 0)
-        options.port = options.tls ? 6697 : 6667;
-    if (!isNick(options.nick)) {
-        error = "--nick " + options.nick + " is not a nickname";
-        return std::nullopt;
-    }
-    if (!isChannel(options.channel)) {
-        error = "--channel " + options.channel + " is not a channel name";
-        return std::nullopt;
-    }
-    if (!timeout.empty() && !parseSeconds(timeout, options.timeoutSeconds)) {
-        error = "--timeout " + timeout + " is not a number of seconds from 1 to 86400";
-        return std::nullopt;
-    }
-    if (!options.caFile.empty() && !options.tls) {
-        error = "--ca-file needs --tls";
-        return std::nullopt;
-    }
+    if (!options.caFile.empty() && !options.tls)
+        return Refusal{"--ca-file needs --tls"};
     return options;
 }
 

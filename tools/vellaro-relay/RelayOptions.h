@@ -2,11 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "IrcMessage.h"
+#include "Refusal.h"
 
 namespace vellaro {
 
@@ -23,25 +24,24 @@ struct RelayOptions {
     bool tls = false;
     std::string caFile; // a private authority's certificates, PEM
     std::string service = "mIRC";
-    bool throttle = true;
+    bool throttle = true;    // the relay's own flood pacing: with --via irc alone
     int timeoutSeconds = 60; // for the server's welcome, and for its answer to a PING
     // Through a client:
     std::string buffer;  // WeeChat's buffer, "irc.NETWORK.#CHANNEL"
     std::string fifo;    // WeeChat's FIFO; empty: found where WeeChat puts it
     std::string network; // irssi's tag or HexChat's name of the network; empty: any
     std::string socket;  // the irssi script's socket; empty: ~/.irssi/vellaro.sock
-    std::size_t prefixLength =
-        LongestIrcSourceBytes; // the "nick!user@host" assumed, unseen through a client
+    // The bytes of "nick!user@host" assumed, unseen through a client.
+    std::size_t prefixLength = LongestIrcSourceBytes;
     // Cells in the reader's own colours where the picture has black on white,
     // rather than every run in explicit colours.
     bool themeColours = false;
     bool help = false;
+    bool version = false;
 };
 
-// The options of a command line (without the program name), or nothing when
-// it is wrong; error then says why.
-std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& args,
-                                                std::string& error);
+// The options of a command line (without the program name), or why it is wrong.
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args);
 
 extern const char* const RelayUsage;
 

@@ -1,5 +1,7 @@
 #include "WeechatFifo.h"
 
+#include "platform/ShownText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,10 +12,10 @@ namespace {
 
 constexpr std::string_view FifoName = "weechat_fifo";
 
-std::string listed(const std::vector<std::string>& items) {
+std::string listed(const std::vector<std::string>& paths) {
     std::string all;
-    for (const std::string& item : items)
-        all += (all.empty() ? "" : ", ") + item;
+    for (const std::string& path : paths)
+        all += (all.empty() ? "" : ", ") + ShownText(path);
     return all;
 }
 
@@ -58,26 +60,27 @@ bool IsWeechatFifoName(std::string_view name) {
     return name.empty() || (name.front() == '_' && isDigits(name.substr(1)));
 }
 
-std::variant<std::string, SinkRefusal> ChooseWeechatFifo(const std::vector<FoundFifo>& found,
-                                                         const std::vector<std::string>& searched) {
+std::variant<std::string, ClientRefusal>
+ChooseWeechatFifo(const std::vector<FoundFifo>& found, const std::vector<std::string>& searched) {
     std::vector<std::string> read, unread;
     for (const FoundFifo& fifo : found)
         (fifo.read ? read : unread).push_back(fifo.path);
     if (read.size() == 1)
         return read.front();
     if (read.size() > 1)
-        return SinkRefusal{"several WeeChat FIFOs: " + listed(read),
-                           "choose the one of your WeeChat with --fifo PATH (in WeeChat: "
-                           "/eval -n ${info:fifo_filename})"};
+        return ClientRefusal{"several WeeChat FIFOs: " + listed(read),
+                             "choose the one of your WeeChat with --fifo PATH (in WeeChat: "
+                             "/eval -n ${info:fifo_filename})"};
     if (!unread.empty())
-        return SinkRefusal{"WeeChat is not running: nothing reads " + listed(unread),
-                           "start WeeChat, or give the FIFO of the one that runs with --fifo"};
-    return SinkRefusal{"no WeeChat FIFO in " + listed(searched),
-                       "start WeeChat with its fifo plugin (in WeeChat: /fifo enable), or give "
-                       "its FIFO with --fifo PATH"};
+        return ClientRefusal{"WeeChat is not running: nothing reads " + listed(unread),
+                             "start WeeChat, or give the FIFO of the one that runs with --fifo"};
+    return ClientRefusal{"no WeeChat FIFO in " + listed(searched),
+                         "start WeeChat with its fifo plugin (in WeeChat: /fifo enable), or give "
+                         "its FIFO with --fifo PATH"};
 }
 
-SinkRefusal WeechatFifoRefusal(const std::string& path, int error) {
+ClientRefusal WeechatFifoRefusal(const std::string& fifo, int error) {
+    const std::string path = ShownText(fifo);
     switch (error) {
     case ENOENT:
         return {"the WeeChat FIFO " + path + " is missing",
@@ -144,21 +147,22 @@ std::string WeechatCheckLines(std::string_view buffer, const WeechatAnswerFiles&
     return lines;
 }
 
-std::optional<SinkRefusal> WeechatCheckRefusal(std::string_view buffer, bool alive, bool joined,
-                                               bool parted) {
-    const std::string name(buffer);
+std::optional<ClientRefusal> WeechatCheckRefusal(std::string_view buffer, bool alive, bool joined,
+                                                 bool parted) {
+    const std::string name = ShownText(buffer);
     const auto channel = ParseWeechatBuffer(buffer);
-    const std::string join = channel ? "/join " + channel->channel : "/join the channel";
+    const std::string join =
+        channel ? "/join " + ShownText(channel->channel) : std::string("/join the channel");
     if (joined)
         return std::nullopt;
     if (parted)
-        return SinkRefusal{"WeeChat is not in the channel of " + name,
-                           "in WeeChat, " + join + " in that buffer"};
+        return ClientRefusal{"WeeChat is not in the channel of " + name,
+                             "in WeeChat, " + join + " in that buffer"};
     if (alive)
-        return SinkRefusal{"WeeChat has no buffer " + name,
-                           "in WeeChat, " + join + ", or give its buffer with --buffer"};
-    return SinkRefusal{"WeeChat does not answer through its FIFO",
-                       "load its exec plugin (/plugin load exec), or restart WeeChat"};
+        return ClientRefusal{"WeeChat has no buffer " + name,
+                             "in WeeChat, " + join + ", or give its buffer with --buffer"};
+    return ClientRefusal{"WeeChat does not answer through its FIFO",
+                         "load its exec plugin (/plugin load exec), or restart WeeChat"};
 }
 
 } // namespace vellaro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlaySink.h"
+#include "ClientRefusal.h"
 
 #include <optional>
 #include <string>
@@ -41,11 +41,11 @@ struct FoundFifo {
 
 // The one FIFO that a running WeeChat reads; with none, or with several, a
 // refusal that says what was found and which to choose with --fifo.
-std::variant<std::string, SinkRefusal> ChooseWeechatFifo(const std::vector<FoundFifo>& found,
-                                                         const std::vector<std::string>& searched);
+std::variant<std::string, ClientRefusal>
+ChooseWeechatFifo(const std::vector<FoundFifo>& found, const std::vector<std::string>& searched);
 
 // Why the FIFO at path cannot be written, from the errno of opening it.
-SinkRefusal WeechatFifoRefusal(const std::string& path, int error);
+ClientRefusal WeechatFifoRefusal(const std::string& path, int error);
 
 // A buffer name "irc.NETWORK.#CHANNEL" split into its network and channel;
 // nothing for a name that is not one (the channel starts with # & + or !).
@@ -79,7 +79,7 @@ bool IsPlainPath(std::string_view path);
 std::string WeechatCheckLines(std::string_view buffer, const WeechatAnswerFiles& files);
 
 // What the answers that came mean: nothing when WeeChat is in the channel.
-std::optional<SinkRefusal> WeechatCheckRefusal(std::string_view buffer, bool alive, bool joined,
-                                               bool parted);
+std::optional<ClientRefusal> WeechatCheckRefusal(std::string_view buffer, bool alive, bool joined,
+                                                 bool parted);
 
 } // namespace vellaro

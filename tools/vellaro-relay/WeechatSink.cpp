@@ -1,6 +1,7 @@
 #include "WeechatSink.h"
 
 #include "IrcMessage.h"
+#include "platform/ShownText.h"
 
 #include <cerrno>
 #include <chrono>
@@ -70,9 +71,9 @@ std::string makeAnswerDirectory() {
 
 WeechatSink::WeechatSink(std::string buffer, std::string fifo, std::size_t sourceBytes)
     : buffer_(std::move(buffer)), fifo_(std::move(fifo)), finding_(fifo_.empty()) {
-    const auto parsed = ParseWeechatBuffer(buffer_);
-    const std::size_t budget =
-        PrivmsgTextBudgetFor(sourceBytes, parsed ? parsed->channel : std::string());
+    if (const auto parsed = ParseWeechatBuffer(buffer_))
+        channel_ = parsed->channel;
+    const std::size_t budget = PrivmsgTextBudgetFor(sourceBytes, channel_);
     budget_ = budget > WeechatGuardBytes ? budget - WeechatGuardBytes : 0;
 }
 
@@ -87,7 +88,7 @@ WeechatSink::~WeechatSink() {
     ::rmdir(answers_.c_str());
 }
 
-std::optional<SinkRefusal> WeechatSink::find() {
+std::optional<ClientRefusal> WeechatSink::find() {
     const std::vector<std::string> directories =
         WeechatFifoDirectories({environment("HOME"), environment("XDG_RUNTIME_DIR"),
                                 environment("XDG_CACHE_HOME"), environment("WEECHAT_HOME")});
@@ -95,25 +96,25 @@ std::optional<SinkRefusal> WeechatSink::find() {
     for (const std::string& directory : directories)
         findFifos(directory, found);
     auto chosen = ChooseWeechatFifo(found, directories);
-    if (auto* refusal = std::get_if<SinkRefusal>(&chosen))
+    if (auto* refusal = std::get_if<ClientRefusal>(&chosen))
         return std::move(*refusal);
     fifo_ = std::get<std::string>(chosen);
     return std::nullopt;
 }
 
-std::optional<SinkRefusal> WeechatSink::start() {
+std::optional<ClientRefusal> WeechatSink::prepare() {
     if (finding_)
         if (auto refusal = find())
             return refusal;
     answers_ = makeAnswerDirectory();
     if (answers_.empty())
-        return SinkRefusal{std::string("cannot make a directory for WeeChat's answers: ") +
-                               std::strerror(errno),
-                           "make $XDG_RUNTIME_DIR or /tmp writable"};
+        return ClientRefusal{std::string("cannot make a directory for WeeChat's answers: ") +
+                                 std::strerror(errno),
+                             "make $XDG_RUNTIME_DIR or /tmp writable"};
     return std::nullopt;
 }
 
-std::optional<SinkRefusal> WeechatSink::open() {
+std::optional<ClientRefusal> WeechatSink::open() {
     out_.reset(::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (out_.get() < 0 && finding_ && (errno == ENOENT || errno == ENXIO)) {
         // A WeeChat started anew has a FIFO of another name.
@@ -126,12 +127,13 @@ std::optional<SinkRefusal> WeechatSink::open() {
     struct stat info {};
     if (::fstat(out_.get(), &info) != 0 || !S_ISFIFO(info.st_mode)) {
         out_.reset();
-        return SinkRefusal{fifo_ + " is not a FIFO", "give the FIFO of your WeeChat with --fifo"};
+        return ClientRefusal{ShownText(fifo_) + " is not a FIFO",
+                             "give the FIFO of your WeeChat with --fifo"};
     }
     return std::nullopt;
 }
 
-std::optional<SinkRefusal> WeechatSink::write(const std::string& lines) {
+std::optional<ClientRefusal> WeechatSink::write(const std::string& lines) {
     // Lines shorter than a pipe's atomic size go whole or not at all, so
     // WeeChat never reads half a line of ours.
     ssize_t written;
@@ -145,7 +147,7 @@ std::optional<SinkRefusal> WeechatSink::write(const std::string& lines) {
     return WeechatFifoRefusal(fifo_, error == EPIPE ? ENXIO : error);
 }
 
-std::optional<SinkRefusal> WeechatSink::ready() {
+std::optional<ClientRefusal> WeechatSink::check() {
     if (auto refusal = open())
         return refusal;
     const std::string stem = answers_ + "/" + std::to_string(++checks_) + "-";
@@ -176,11 +178,7 @@ std::optional<SinkRefusal> WeechatSink::ready() {
     return refusal;
 }
 
-std::size_t WeechatSink::textBudget() const {
-    return budget_;
-}
-
-std::optional<SinkRefusal> WeechatSink::send(const std::string& text) {
+std::optional<ClientRefusal> WeechatSink::say(const std::string& text) {
     if (out_.get() < 0)
         return WeechatFifoRefusal(fifo_, ENXIO);
     return write(WeechatSayLine(buffer_, text));

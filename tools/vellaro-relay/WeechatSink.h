@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlaySink.h"
+#include "ClientSink.h"
 #include "WeechatFifo.h"
 #include "platform/FileDescriptor.h"
 
@@ -12,7 +12,8 @@ namespace vellaro {
 // Plays through WeeChat's FIFO into one of its buffers. Each poke opens the
 // FIFO afresh and asks WeeChat whether it is in the buffer's channel; the
 // texts of the play then go through the FIFO opened for it.
-class WeechatSink : public PlaySink {
+class WeechatSink : public ClientSink {
+    Q_OBJECT
 public:
     // buffer: "irc.NETWORK.#CHANNEL"; fifo: WeeChat's FIFO, or empty to find
     // it where WeeChat puts it by default, again whenever it has gone;
@@ -26,21 +27,23 @@ public:
     // Finds the FIFO when none was given and makes the directory where
     // WeeChat answers; a refusal when not exactly one FIFO is found or the
     // directory cannot be made.
-    std::optional<SinkRefusal> start();
+    std::optional<ClientRefusal> prepare();
 
     // The FIFO played to, once found.
     const std::string& fifo() const { return fifo_; }
 
-    std::optional<SinkRefusal> ready() override;
-    std::size_t textBudget() const override;
-    std::optional<SinkRefusal> send(const std::string& text) override;
+    const std::string& channel() const override { return channel_; }
+    std::size_t textBudget() const override { return budget_; }
 
 private:
-    std::optional<SinkRefusal> find();
-    std::optional<SinkRefusal> open();
-    std::optional<SinkRefusal> write(const std::string& lines);
+    std::optional<ClientRefusal> check() override;
+    std::optional<ClientRefusal> say(const std::string& text) override;
+    std::optional<ClientRefusal> find();
+    std::optional<ClientRefusal> open();
+    std::optional<ClientRefusal> write(const std::string& lines);
 
     std::string buffer_;
+    std::string channel_;
     std::string fifo_;
     std::size_t budget_;
     bool finding_; // no --fifo: found, and found again when it goes

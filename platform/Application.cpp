@@ -1,7 +1,0 @@
-#include "platform/Application.h"
-
-namespace vellaro {
-
-TApplication Application;
-
-} // namespace vellaro

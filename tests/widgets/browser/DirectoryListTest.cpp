@@ -1,0 +1,198 @@
+#include "widgets/browser/DirectoryList.h"
+
+#include "platform/DirectoryEntries.h"
+#include "platform/IoError.h"
+#include "support/ListTexts.h"
+#include "support/AnsweredBoxes.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+#include "widgets/browser/FileList.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vellaro;
+using namespace vellaro::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+int rowOf(const QListWidget& list, const QString& text) {
+    const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? -1 : list.row(found.last());
+}
+
+// What a double click is: press, release, double click, release.
+void doubleClick(QListWidget& list, const QPoint& where) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, where);
+}
+
+void doubleClick(QListWidget& list, const QString& text) {
+    doubleClick(list, list.visualItemRect(list.item(rowOf(list, text))).center());
+}
+
+// A directory "pictures" with subdirectories "B", "a" and ".cache" and a file,
+// below a temporary directory; links resolved, as the system reports them.
+struct Tree {
+    TempDir temp;
+    std::string root = fs::canonical(temp.path()).string();
+    std::string pictures = root + "/pictures";
+
+    Tree() {
+        for (const char* sub : {"B", "a", ".cache", "a/deeper"})
+            fs::create_directories(pictures + "/" + sub);
+        WriteFileBytes(pictures + "/top.txt", "x");
+        WriteFileBytes(pictures + "/a/inner.txt", "x");
+    }
+};
+
+} // namespace
+
+class DirectoryListTest : public QObject {
+    Q_OBJECT
+
+    std::string startDirectory_;
+
+private slots:
+    void init() { startDirectory_ = CurrentDirectory(); }
+    void cleanup() { QCOMPARE(::chdir(startDirectory_.c_str()), 0); }
+
+    void showsThePathFromRootThenSubdirectories() {
+        Tree tree;
+        DirectoryList list;
+        list.showDirectory(tree.pictures + "/a/../"); // resolved by the system
+
+        QStringList expected{"/"};
+        for (const auto& part : fs::path(tree.pictures).relative_path())
+            expected << QString::fromStdString(part.string());
+        const int depth = static_cast<int>(expected.size()) - 1;
+        expected << "a"
+                 << "B";
+        QCOMPARE(ListTexts(list), expected);
+
+        QCOMPARE(list.directory(), tree.pictures);
+        QCOMPARE(CurrentDirectory(), tree.pictures);
+        QCOMPARE(list.currentRow(), depth);
+        QCOMPARE(list.sizeHintForRow(0), 16);
+    }
+
+    void linkedFileListFollows() {
+        Tree tree;
+        DirectoryList list;
+        FileList files;
+        list.showDirectory(tree.pictures);
+        list.setFileList(&files);
+        QCOMPARE(files.directory(), tree.pictures);
+        QCOMPARE(files.count(), 1);
+        list.showDirectory("a");
+        QCOMPARE(files.directory(), tree.pictures + "/a");
+        QCOMPARE(files.item(0)->text(), QString("inner.txt"));
+    }
+
+    void doubleClickOpensAnEntry() {
+        Tree tree;
+        DirectoryList list;
+        FileList files;
+        list.setFileList(&files);
+        list.show();
+        list.showDirectory(tree.pictures);
+        QSignalSpy shown(&list, &DirectoryList::directoryChanged);
+
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(rowOf(list, "a"))).center());
+        QCOMPARE(CurrentDirectory(), tree.pictures); // one click only moves the highlight
+
+        doubleClick(list, "a");
+        QCOMPARE(CurrentDirectory(), tree.pictures + "/a");
+        QCOMPARE(list.directory(), tree.pictures + "/a");
+        QCOMPARE(files.item(0)->text(), QString("inner.txt"));
+        QCOMPARE(shown.count(), 1);
+
+        // Up again, through the entry of an ancestor.
+        doubleClick(list, "pictures");
+        QCOMPARE(CurrentDirectory(), tree.pictures);
+        QCOMPARE(files.item(0)->text(), QString("top.txt"));
+    }
+
+    void enterOpensTheCurrentEntry_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+
+    void enterOpensTheCurrentEntry() {
+        QFETCH(int, key);
+        Tree tree;
+        DirectoryList list;
+        FileList files;
+        list.setFileList(&files);
+        list.showDirectory(tree.pictures);
+        QTest::keyClick(&list, Qt::Key_Down); // from "pictures" to "a"
+        QTest::keyClick(&list, Qt::Key(key));
+        QCOMPARE(CurrentDirectory(), tree.pictures + "/a");
+        QCOMPARE(ListTexts(list).last(), QString("deeper"));
+        QCOMPARE(files.directory(), tree.pictures + "/a");
+    }
+
+    void missingDirectoryRaisesAndChangesNothing() {
+        Tree tree;
+        DirectoryList list;
+        list.showDirectory(tree.pictures);
+        const QStringList before = ListTexts(list);
+        try {
+            list.showDirectory(tree.pictures + "/gone");
+            QFAIL("no IoError");
+        } catch (const IoError& error) {
+            QCOMPARE(error.what(), "No such file or directory");
+        }
+        QCOMPARE(ListTexts(list), before);
+        QCOMPARE(CurrentDirectory(), tree.pictures);
+    }
+
+    // Root ignores permissions, so an ordinary user tries these in a child.
+    void lockedDirectoryIsReportedNotEntered() {
+        Tree tree;
+        fs::create_directory(tree.pictures + "/locked");
+        QCOMPARE(::chmod((tree.pictures + "/locked").c_str(), 0), 0);
+        DirectoryList list;
+        list.show();
+        list.showDirectory(tree.pictures);
+        const int lockedRow = rowOf(list, "locked");
+        const QPoint where = list.visualItemRect(list.item(lockedRow)).center();
+
+        const int result = RunUnprivileged([&] {
+            AnsweredBoxes boxes;
+            doubleClick(list, where);
+            const bool stayed = list.directory() == tree.pictures &&
+                                CurrentDirectory() == tree.pictures &&
+                                list.item(lockedRow)->text() == "locked";
+            // The default handler's box, as for every run-time error.
+            const bool reported = boxes.shown.size() == 1 &&
+                                  boxes.shown[0].icon == QMessageBox::Critical &&
+                                  boxes.shown[0].text == "Permission denied.";
+            return stayed && reported ? 0 : 1;
+        });
+        QCOMPARE(result, 0);
+    }
+
+    void enterableButUnreadableShowsNoSubdirectories() {
+        Tree tree;
+        QCOMPARE(::chmod(tree.pictures.c_str(), 0711), 0);
+        DirectoryList list;
+        const int result = RunUnprivileged([&] {
+            list.showDirectory(tree.pictures);
+            return list.directory() == tree.pictures && ListTexts(list).last() == "pictures" ? 0
+                                                                                             : 1;
+        });
+        QCOMPARE(result, 0);
+    }
+};
+
+QTEST_MAIN(DirectoryListTest)
+#include "DirectoryListTest.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ClientRefusal.h"
+#include "PlaySink.h"
+#include "Refusal.h"
+#include "RelayOptions.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace vellaro {
+
+// An IRC client that the user runs, as the sink of the relay's plays: the
+// client sends each text as the user's own message. It takes plays from the
+// start; whether the client can play one is asked for each poke. The channel
+// is the client's, so closing leaves nothing.
+class ClientSink : public PlaySink {
+    Q_OBJECT
+public:
+    using PlaySink::PlaySink;
+
+    void start() override;
+    // The client's refusal, with what to do about it, or nothing.
+    std::optional<std::string> unavailable() override;
+    // A text the client does not take abandons the plays under way; the next
+    // poke asks the client again.
+    bool sendText(const std::string& text) override;
+    void close(const std::string& reason) override;
+
+protected:
+    // Whether the client can play now: it runs, is reached and is in the
+    // channel. May change textBudget().
+    virtual std::optional<ClientRefusal> check() = 0;
+    // Hands one text to the client.
+    virtual std::optional<ClientRefusal> say(const std::string& text) = 0;
+};
+
+// The sink for options.via, one of the clients, ready to start; a refusal
+// when there is none to play through (no one WeeChat FIFO found).
+std::variant<std::unique_ptr<ClientSink>, Refusal> MakeClientSink(const RelayOptions& options);
+
+} // namespace vellaro

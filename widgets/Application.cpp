@@ -1,0 +1,7 @@
+#include "widgets/Application.h"
+
+namespace vellaro {
+
+TApplication Application;
+
+} // namespace vellaro

@@ -1,0 +1,99 @@
+#include "widgets/CellPainter.h"
+
+#include "picture/Palette.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace vellaro {
+
+namespace {
+
+QRgb paletteRgb(std::uint8_t index) {
+    return 0xFF000000 | Palette[index & 0x0F];
+}
+
+// The painted area of a cell as an image: the background, and the glyph's
+// pixels in the foreground colour as far as they lie in the area.
+QImage drawCell(QSize area, const TCharCell& cell) {
+    QImage image(area.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    const QRgb fore = paletteRgb(cell.Fore);
+    const QRgb back = paletteRgb(cell.Back);
+    const CellGlyph& glyph = GlyphOf(cell.Ch);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = x < CellWidth && y < CellHeight && glyph.pixel(x, y) ? fore : back;
+    }
+    return image;
+}
+
+// Cells drawn once and kept: making a cell's image costs several times as
+// much as copying it, and a picture repeats few looks among its 4000 cells.
+// Cleared when full, so that it stays within a few megabytes.
+class CellImages {
+public:
+    const QImage& image(QSize area, const TCharCell& cell) {
+        const std::uint64_t key = std::uint64_t(cell.Ch) | std::uint64_t(cell.Fore & 0x0F) << 8 |
+                                  std::uint64_t(cell.Back & 0x0F) << 12 |
+                                  std::uint64_t(area.width() & 0xFFFF) << 16 |
+                                  std::uint64_t(area.height() & 0xFFFF) << 32;
+        if (const auto found = images_.find(key); found != images_.end())
+            return found->second;
+        if (images_.size() >= MaxImages)
+            images_.clear();
+        return images_.emplace(key, drawCell(area, cell)).first->second;
+    }
+
+private:
+    static constexpr std::size_t MaxImages = 4096;
+    std::unordered_map<std::uint64_t, QImage> images_;
+};
+
+// Made on first use and never destroyed, so that no image outlives the
+// application at exit. The program draws from one thread.
+CellImages& cellImages() {
+    static CellImages* const images = new CellImages;
+    return *images;
+}
+
+} // namespace
+
+void DrawPictureCell(QPainter& painter, const QRect& cellRect, const TCharCell& cell, bool grid) {
+    const QSize area = grid ? cellRect.size() - QSize(1, 1) : cellRect.size();
+    const QImage& image = cellImages().image(area, cell);
+    // A painter that scales (a high-density screen) enlarges each pixel of the
+    // glyph to a block, as a bitmap font is drawn there, never blurred.
+    if (!painter.testRenderHint(QPainter::SmoothPixmapTransform)) {
+        painter.drawImage(cellRect.topLeft(), image);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(cellRect.topLeft(), image);
+    painter.restore();
+}
+
+QImage RenderPictureImage(const TCellPicture& picture, const TCellRect& area) {
+    const int left = std::max(area.Left, 0);
+    const int top = std::max(area.Top, 0);
+    const int right = std::min(area.Right, PictureCols - 1);
+    const int bottom = std::min(area.Bottom, PictureRows - 1);
+    if (right < left || bottom < top)
+        return {};
+
+    QImage image((right - left + 1) * CellWidth, (bottom - top + 1) * CellHeight,
+                 QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int col = left; col <= right; ++col)
+        for (int row = top; row <= bottom; ++row)
+            DrawPictureCell(
+                painter,
+                QRect((col - left) * CellWidth, (row - top) * CellHeight, CellWidth, CellHeight),
+                picture[col][row], false);
+    return image;
+}
+
+} // namespace vellaro

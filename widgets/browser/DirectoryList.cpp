@@ -1,0 +1,108 @@
+#include "widgets/browser/DirectoryList.h"
+
+#include "platform/DirectoryEntries.h"
+#include "platform/IoError.h"
+#include "widgets/browser/BrowserItemDelegate.h"
+#include "widgets/DefaultErrorHandler.h"
+#include "widgets/browser/FileList.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace vellaro {
+
+namespace {
+
+constexpr int kRowHeight = 16;
+constexpr int kPathRole = Qt::UserRole;
+
+QListWidgetItem* addEntry(QListWidget* list, const QIcon& icon, const std::string& name,
+                          const std::string& path, int level) {
+    auto* item =
+        new QListWidgetItem(icon, QFile::decodeName(QByteArray::fromStdString(name)), list);
+    item->setData(kPathRole, QByteArray::fromStdString(path));
+    item->setData(BrowserItemDelegate::IndentRole, level);
+    return item;
+}
+
+} // namespace
+
+DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
+    SetUpBrowserList(*this, kRowHeight);
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openItem);
+    try {
+        directory_ = CurrentDirectory();
+        fill();
+    } catch (const std::exception&) {
+        // No current directory (it was removed): the list starts empty.
+    }
+}
+
+void DirectoryList::showDirectory(const std::string& directory) {
+    if (::chdir(directory.c_str()) != 0)
+        throw IoError::fromErrno(errno);
+    directory_ = CurrentDirectory();
+    fill();
+    emit directoryChanged(directory_);
+}
+
+bool DirectoryList::openDirectory(const std::string& directory) {
+    try {
+        showDirectory(directory);
+        return true;
+    } catch (const std::exception& error) {
+        HandleException(error);
+        return false;
+    }
+}
+
+void DirectoryList::setFileList(FileList* files) {
+    disconnect(fileListLink_);
+    if (!files)
+        return;
+    fileListLink_ = connect(this, &DirectoryList::directoryChanged, files, &FileList::setDirectory);
+    files->setDirectory(directory_);
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (currentItem())
+            openItem(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void DirectoryList::openItem(const QListWidgetItem* item) {
+    // Copied first: showing the directory deletes the item.
+    const std::string path = item->data(kPathRole).toByteArray().toStdString();
+    openDirectory(path);
+}
+
+void DirectoryList::fill() {
+    clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // "/" and each level below it down to the directory shown.
+    int level = 0;
+    QListWidgetItem* shown = addEntry(this, openIcon, "/", "/", level);
+    for (std::size_t start = 1; start < directory_.size();) {
+        std::size_t end = directory_.find('/', start);
+        if (end == std::string::npos)
+            end = directory_.size();
+        shown = addEntry(this, openIcon, directory_.substr(start, end - start),
+                         directory_.substr(0, end), ++level);
+        start = end + 1;
+    }
+    for (const std::string& name : ListSubdirectories(directory_))
+        addEntry(this, closedIcon, name, JoinPath(directory_, name), level + 1);
+    setCurrentItem(shown);
+}
+
+} // namespace vellaro

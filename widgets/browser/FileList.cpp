@@ -1,0 +1,99 @@
+#include "widgets/browser/FileList.h"
+
+#include "platform/DirectoryEntries.h"
+#include "widgets/browser/BrowserItemDelegate.h"
+#include "widgets/browser/FileNameEdit.h"
+
+#include <QFile>
+
+namespace vellaro {
+
+namespace {
+
+constexpr int kRowHeight = 13;
+constexpr int kRawNameRole = Qt::UserRole;
+
+std::string rawName(const QListWidgetItem* item) {
+    return item->data(kRawNameRole).toByteArray().toStdString();
+}
+
+} // namespace
+
+FileList::FileList(QWidget* parent) : QListWidget(parent) {
+    SetUpBrowserList(*this, kRowHeight);
+    connect(this, &QListWidget::itemSelectionChanged, this, &FileList::noteSelection);
+    try {
+        setDirectory(CurrentDirectory());
+    } catch (const std::exception&) {
+        // No current directory to start with: the list stays empty until the
+        // directory list gives it one.
+    }
+}
+
+std::string FileList::selectedName() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? std::string() : rawName(selected.first());
+}
+
+std::string FileList::selectedPath() const {
+    const std::string name = selectedName();
+    return name.empty() ? name : JoinPath(directory_, name);
+}
+
+void FileList::setNameEdit(FileNameEdit* edit) {
+    disconnect(nameLink_);
+    if (!edit)
+        return;
+    nameLink_ = connect(this, &FileList::nameChanged, edit, &FileNameEdit::setFileName);
+    edit->setFileName(nameFieldText());
+}
+
+void FileList::setDirectory(const std::string& directory) {
+    directory_ = directory;
+    refresh();
+}
+
+void FileList::refresh() {
+    // Clearing the old selection is part of the refill, not a change of its own.
+    filling_ = true;
+    clear();
+    for (const std::string& name : ListRegularFiles(directory_)) {
+        const QByteArray bytes = QByteArray::fromStdString(name);
+        auto* item = new QListWidgetItem(QFile::decodeName(bytes), this);
+        item->setData(kRawNameRole, bytes);
+    }
+    filling_ = false;
+    reportedRow_ = -1;
+    emit nameChanged(nameFieldText());
+    emit changed();
+}
+
+QItemSelectionModel::SelectionFlags FileList::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    // Once a file is selected only another file replaces it: a click on the
+    // empty part of the list, or Ctrl with a click or Space on the selected
+    // entry, would otherwise clear it, and with it a name typed into the field.
+    const auto command = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+void FileList::noteSelection() {
+    if (filling_)
+        return;
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const int selectedRow = selected.isEmpty() ? -1 : row(selected.first());
+    if (selectedRow == reportedRow_)
+        return;
+    reportedRow_ = selectedRow;
+    emit nameChanged(nameFieldText());
+    emit changed();
+}
+
+std::string FileList::nameFieldText() const {
+    const std::string name = selectedName();
+    return name.empty() ? std::string(Mask) : name;
+}
+
+} // namespace vellaro
