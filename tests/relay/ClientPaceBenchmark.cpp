@@ -2,7 +2,8 @@
 // through each IRC client the relay plays through, at the client's defaults
 // and with its flood settings off, with DELAY 0 and 1000. Not a test: run by
 // hand inside a session bus:
-//   dbus-run-session -- build/tests/relay/client_pace_benchmark [weechat|irssi|hexchat]
+//   dbus-run-session -- build/tests/relay/client_pace_benchmark [CLIENT] [defaults|off]
+// with CLIENT weechat, irssi or hexchat.
 
 #include "HexchatClient.h"
 #include "IrcServer.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <variant>
@@ -113,17 +115,26 @@ void measure(const std::string& name, bool quick, const char* delay, const std::
 
 } // namespace
 
-// With an argument, that client only.
+// The arguments pick a client and the settings; none, all of them.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const std::string only = argc > 1 ? argv[1] : "";
+    const std::vector<std::string> only(argv + 1, argv + argc);
+    const auto wanted = [&](const std::string& what, std::initializer_list<const char*> all) {
+        for (const char* one : all)
+            if (std::find(only.begin(), only.end(), one) != only.end())
+                return std::find(only.begin(), only.end(), what) != only.end();
+        return true;
+    };
     const std::string picture = typicalPicture();
     for (const std::string name : {"weechat", "irssi", "hexchat"}) {
-        if (!only.empty() && only != name)
+        if (!wanted(name, {"weechat", "irssi", "hexchat"}))
             continue;
-        measure(name, false, "0", picture);
-        measure(name, false, "1000", picture);
-        measure(name, true, "0", picture);
+        for (const bool quick : {false, true}) {
+            if (!wanted(quick ? "off" : "defaults", {"defaults", "off"}))
+                continue;
+            for (const char* delay : {"0", "1000"})
+                measure(name, quick, delay, picture);
+        }
     }
     return 0;
 }
