@@ -92,6 +92,22 @@ bool HexchatClient::confirmRootWarning() {
     return true;
 }
 
+bool HexchatClient::windowAppears(int timeoutMs) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display_);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QProcess search;
+        search.setProcessEnvironment(environment);
+        search.start("xdotool", {"search", "--onlyvisible", "--class", "hexchat"});
+        if (search.waitForFinished(5000) && !search.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+        EndProcess(search);
+        QThread::msleep(200);
+    }
+    return false;
+}
+
 bool HexchatClient::start() {
     if (hexchatOnTheBus()) {
         error_ = "another HexChat serves this session bus";

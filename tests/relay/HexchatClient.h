@@ -30,6 +30,8 @@ public:
     // Ends HexChat alone, the X server left running.
     void quit();
     const QString& display() const { return display_; }
+    // Whether a window of a HexChat shows on the X server within timeoutMs.
+    bool windowAppears(int timeoutMs);
     bool running() const { return hexchat_.state() == QProcess::Running; }
     const QString& error() const { return error_; }
 

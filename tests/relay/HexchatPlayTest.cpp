@@ -79,9 +79,12 @@ private slots:
                                            "org.freedesktop.DBus", "UpdateActivationEnvironment");
         update << QVariant::fromValue(QMap<QString, QString>{{"DISPLAY", hexchat.display()}});
         QCOMPARE(QDBusConnection::sessionBus().call(update).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!hexchat.windowAppears(0));
         QVERIFY(!PokeRelay(s.service, "/play " + path + " 0"));
         QVERIFY(s.relay->waitForOutput("refused: HexChat is not running", 5000));
-        s.listener.waitFor([] { return false; }, 3000);
+        // A HexChat that the bus started would show a window (run by root,
+        // its warning) and, for another user, take its bus name.
+        QVERIFY(!hexchat.windowAppears(4000));
         QVERIFY(!hexchatOnTheBus());
         QVERIFY(s.relay->running());
     }
