@@ -5,6 +5,7 @@
 //   dbus-run-session -- build/tests/relay/client_pace_benchmark [CLIENT] [defaults|off]
 // with CLIENT weechat, irssi or hexchat.
 
+#include "ClientPlay.h"
 #include "HexchatClient.h"
 #include "IrcServer.h"
 #include "IrcTestClient.h"
@@ -12,9 +13,7 @@
 #include "RelayProcess.h"
 #include "WeechatClient.h"
 
-#include "picture/Picture.h"
 #include "support/TempDir.h"
-#include "textfile/ColorTextWriter.h"
 
 #include <QCoreApplication>
 
@@ -30,19 +29,6 @@ namespace {
 
 const QByteArray Channel = "#art";
 const QByteArray Nick = "painter";
-
-// Runs of eight cells in changing colours, as a drawing has them: each line
-// goes as one message.
-std::string typicalPicture() {
-    ClearPicture();
-    for (int row = 0; row < PictureRows; ++row)
-        for (int col = 0; col < PictureCols; ++col) {
-            const int run = col / 8 + row;
-            SetCell(col, row, std::uint8_t(run % 16), std::uint8_t((run * 5 + 3) % 16),
-                    std::uint8_t(col % 3 ? 'a' + col % 26 : ' '));
-        }
-    return EncodePictureText(Picture, TCellRect{0, 0, PictureCols - 1, PictureRows - 1});
-}
 
 using Client = std::variant<std::unique_ptr<WeechatClient>, std::unique_ptr<IrssiClient>,
                             std::unique_ptr<HexchatClient>>;
@@ -125,7 +111,7 @@ int main(int argc, char** argv) {
                 return std::find(only.begin(), only.end(), what) != only.end();
         return true;
     };
-    const std::string picture = typicalPicture();
+    const std::string picture = TypicalPictureText();
     for (const std::string name : {"weechat", "irssi", "hexchat"}) {
         if (!wanted(name, {"weechat", "irssi", "hexchat"}))
             continue;

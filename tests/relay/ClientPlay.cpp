@@ -77,6 +77,17 @@ TestPicture MakeTestPicture() {
     return test;
 }
 
+std::string TypicalPictureText() {
+    TCellPicture picture;
+    for (int row = 0; row < PictureRows; ++row)
+        for (int col = 0; col < PictureCols; ++col) {
+            const int run = col / 8 + row;
+            picture[col][row] = TCharCell{std::uint8_t(run % 16), std::uint8_t((run * 5 + 3) % 16),
+                                          std::uint8_t(col % 3 ? 'a' + col % 26 : ' ')};
+        }
+    return EncodePictureText(picture, TCellRect{0, 0, PictureCols - 1, PictureRows - 1});
+}
+
 std::string CheckPlayedPicture(const TestPicture& picture, const QList<IrcTestClient::Message>& got,
                                std::size_t budget) {
     qsizetype next = 0;

@@ -22,6 +22,10 @@ struct TestPicture {
 };
 TestPicture MakeTestPicture();
 
+// The play file of a whole picture drawn in runs of eight cells in changing
+// colours, as a drawing has them: 50 lines that go as one message each.
+std::string TypicalPictureText();
+
 // Empty when got, the messages of a play of picture, show every row as the
 // editor shows it to a reader whose own colours are white on black, in
 // order; when every message holds at most budget bytes of text; when the

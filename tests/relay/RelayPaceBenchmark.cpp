@@ -2,6 +2,7 @@
 // a local ngircd, with DELAY 0 and 1000, paced and not. Run by hand inside a
 // session bus:  dbus-run-session -- build/tests/relay/relay_pace_benchmark [paced|no-throttle]
 
+#include "ClientPlay.h"
 #include "IrcServer.h"
 #include "IrcTestClient.h"
 #include "RelayProcess.h"
@@ -20,18 +21,6 @@ using namespace vellaro::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs of eight cells in changing colours, as a drawing has them.
-std::string typicalPicture() {
-    ClearPicture();
-    for (int row = 0; row < PictureRows; ++row)
-        for (int col = 0; col < PictureCols; ++col) {
-            const int run = col / 8 + row;
-            SetCell(col, row, std::uint8_t(run % 16), std::uint8_t((run * 5 + 3) % 16),
-                    std::uint8_t(col % 3 ? 'a' + col % 26 : ' '));
-        }
-    return EncodePictureText(Picture, TCellRect{0, 0, PictureCols - 1, PictureRows - 1});
-}
 
 // Every cell in colours of its own: the longest lines the editor writes.
 std::string densePicture() {
@@ -94,7 +83,7 @@ void measure(const char* name, const std::string& picture, const char* delay, bo
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::string only = argc > 1 ? argv[1] : "";
-    const std::string typical = typicalPicture();
+    const std::string typical = TypicalPictureText();
     const std::string dense = densePicture();
     std::printf("typical picture: %zu bytes, dense picture: %zu bytes, 50 lines each\n",
                 typical.size(), dense.size());
