@@ -19,7 +19,7 @@ class DdeServerProcess {
 public:
     DdeServerProcess(const QString& service, const QString& topic, const QString& mode)
         : service_(service) {
-        process_.start(DDE_TEST_SERVER, {service, topic, mode});
+        process_.start(QStringLiteral(DDE_TEST_SERVER), {service, topic, mode});
         process_.waitForReadyRead(10000);
         firstLine_ = QString::fromUtf8(process_.readLine()).trimmed();
     }
@@ -35,7 +35,7 @@ public:
     DdeServerProcess(const DdeServerProcess&) = delete;
     DdeServerProcess& operator=(const DdeServerProcess&) = delete;
 
-    bool ready() const { return firstLine_ == "ready"; }
+    bool ready() const { return firstLine_ == QLatin1String("ready"); }
     const QString& firstLine() const { return firstLine_; }
 
     // The next poke the server reported, or an empty text after waitMs.
@@ -48,13 +48,14 @@ public:
     // Whether the server still holds conversation number n of this process's
     // bus connection, which every client in the process shares. Asks with a
     // poke, which the server reports when it holds the conversation.
-    bool holdsConversation(uint n, const QString& topic = "command") {
+    bool holdsConversation(uint n, const QString& topic = QStringLiteral("command")) {
         const auto busName = DdeBusName(service_.toStdString());
         if (!busName)
             return false;
         QDBusMessage call = QDBusMessage::createMethodCall(
-            QString::fromStdString(*busName), dde::ObjectPath, dde::Interface, dde::PokeMethod);
-        call.setArguments({QVariant::fromValue(n), topic, QString(" "),
+            QString::fromStdString(*busName), QLatin1String(dde::ObjectPath),
+            QLatin1String(dde::Interface), QLatin1String(dde::PokeMethod));
+        call.setArguments({QVariant::fromValue(n), topic, QStringLiteral(" "),
                            QVariant::fromValue(uint(dde::CfText)), QByteArray("?", 2)});
         const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
         return reply.errorName() != QLatin1String(dde::NoConversationError);
@@ -72,7 +73,8 @@ private:
 
 // The line a dde_test_server prints for a poke of data to item on "command".
 inline QString PokeLine(const QByteArray& item, const QByteArray& data) {
-    return "poke command " + item.toHex() + " 1 " + data.toHex();
+    return QLatin1String("poke command ") + QLatin1String(item.toHex()) + QLatin1String(" 1 ") +
+           QLatin1String(data.toHex());
 }
 
 } // namespace vellaro::test

@@ -84,7 +84,7 @@ private slots:
         TfrmPrincipal& form = s.start();
         QCOMPARE(form.lbDirs->directory(), s.pics);
         QCOMPARE(CurrentDirectory(), s.pics);
-        QCOMPARE(ListTexts(*form.lbArqs), QStringList{"a.txt"});
+        QCOMPARE(ListTexts(*form.lbArqs), QStringList{QStringLiteral("a.txt")});
         QCOMPARE(StartDir, s.home);
         QVERIFY(s.boxes.shown.empty());
     }
@@ -93,7 +93,7 @@ private slots:
         StartingIn s("/no/such/dir");
         TfrmPrincipal& form = s.start();
         QCOMPARE(form.lbDirs->directory(), s.home);
-        QVERIFY(ListTexts(*form.lbArqs).contains("b.txt"));
+        QVERIFY(ListTexts(*form.lbArqs).contains(QLatin1String("b.txt")));
         QVERIFY(s.boxes.shown.empty());
         QCOMPARE(form.dg1->currentCell(), QPoint(200, 100));
     }

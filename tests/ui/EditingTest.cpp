@@ -25,7 +25,7 @@ struct Editor : MainWindow {
         QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->swatchRect(fore).center());
         QTest::mouseClick(chooser, Qt::RightButton, {}, chooser->swatchRect(back).center());
     }
-    void type(const QString& text) { QTest::keyClicks(form.dg1, text); }
+    void type(const char* text) { QTest::keyClicks(form.dg1, QLatin1String(text)); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(form.dg1, key, modifiers);
     }
