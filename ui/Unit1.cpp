@@ -4,11 +4,11 @@
 #include "ui/Unit1.h"
 
 #include "picture/Picture.h"
-#include "platform/Cp1252.h"
 #include "settings/InitialDir.h"
 #include "settings/Settings.h"
 #include "settings/SetupValues.h"
 #include "textfile/ColorTextReader.h"
+#include "ui/AnsiText.h"
 #include "ui/Unit2.h"
 #include "ui/WidgetFileBrowser.h"
 #include "widgets/CellPainter.h"
@@ -55,7 +55,7 @@ void TfrmPrincipal::FormCreate() {
     ApplyInitialDir(browser);
     pnTitulo->setText(QString::fromUtf8(ProductTitle));
     // Settings hold 8-bit code page text, which dfDelayChange reads back.
-    dfDelay->setText(QString::fromStdString(Cp1252ToUtf8(Delay.str())));
+    dfDelay->setText(FromAnsiText(Delay.str()));
     pbUndo->setEnabled(false);
     // Only a regular file: a pipe or a device of that name would block the
     // start-up.

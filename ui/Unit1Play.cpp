@@ -2,10 +2,10 @@
 
 #include "ui/Unit1.h"
 
-#include "platform/Cp1252.h"
 #include "platform/Messages.h"
 #include "settings/Settings.h"
 #include "textfile/ColorTextWriter.h"
+#include "ui/AnsiText.h"
 #include "ui/Hourglass.h"
 #include "ui/WriteArea.h"
 
@@ -15,15 +15,6 @@
 namespace vellaro {
 
 namespace {
-
-// The field's text in the 8-bit code page. A character the code page lacks
-// becomes "?", as it does when an edit field's text is read as ANSI text.
-std::string AnsiText(const QString& text) {
-    std::string bytes;
-    for (const char32_t ch : text.toUcs4())
-        bytes += char(UnicodeToCp1252(ch).value_or('?'));
-    return bytes;
-}
 
 // Closes the link when Play ends, whichever way it ends: also when the writer
 // raises an error part-way, so that no conversation stays open behind the

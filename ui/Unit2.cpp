@@ -2,6 +2,7 @@
 
 #include "platform/DirectoryEntries.h"
 #include "platform/Messages.h"
+#include "ui/AnsiText.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
 #include "ui/ProgramIcon.h"
@@ -97,7 +98,7 @@ void TdlgSetup::setValues(const SetupValues& values) {
 }
 
 SetupValues TdlgSetup::values() const {
-    return {QFile::encodeName(dfInitialDir->text()).toStdString(), dfDDE->text().toStdString(),
+    return {QFile::encodeName(dfInitialDir->text()).toStdString(), AnsiText(dfDDE->text()),
             cbGrid->isChecked(), cbOverwrite->isChecked(), cbSmart->isChecked()};
 }
 
@@ -108,7 +109,7 @@ void TdlgSetup::showEvent(QShowEvent* event) {
 
 void TdlgSetup::FormShow() {
     dfInitialDir->setText(QFile::decodeName(QByteArray::fromStdString(shown_.InitialDir)));
-    dfDDE->setText(QString::fromStdString(shown_.DDEServ));
+    dfDDE->setText(FromAnsiText(shown_.DDEServ));
     cbGrid->setChecked(shown_.Grid);
     cbOverwrite->setChecked(shown_.AlertOW);
     cbSmart->setChecked(shown_.SmartSel);

@@ -141,6 +141,32 @@ private slots:
         QVERIFY(c.boxes.shown.empty());
     }
 
+    // The service name is code page text: shown as such, and stored a byte a
+    // character, "?" for one the code page lacks.
+    void serviceNameInTheCodePage_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("30 of 35 kept") << QString(35, QChar(0xE9)) << QByteArray(30, '\xe9');
+        QTest::newRow("euro sign") << QString::fromUtf8("5\u20ac") << QByteArray("5\x80");
+        QTest::newRow("outside the code page")
+            << QString::fromUtf8("\u2713ok") << QByteArray("?ok");
+    }
+
+    void serviceNameInTheCodePage() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        Configuring c;
+        DDEServ = "Caf\xe9 \x80";
+        QString shown;
+        c.setup([&] {
+            shown = c.dialog.dfDDE->text();
+            c.dialog.dfDDE->setText(typed);
+            QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
+        });
+        QCOMPARE(shown, QString::fromUtf8("Caf\u00e9 \u20ac"));
+        QCOMPARE(DDEServ.str(), stored.toStdString());
+    }
+
     void emptyServiceNameIsAccepted() {
         Configuring c;
         c.setup([&] {
