@@ -3,6 +3,7 @@
 #include "textfile/ColorTextWriter.h"
 
 #include "support/RecordingMessages.h"
+#include "support/Restoring.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -70,8 +71,8 @@ TEST_F(WriterFile, KeepsPermissionBits) {
 
     const std::string fresh = dir.file("new.txt");
     const mode_t mask = ::umask(022);
+    const ScopeExit maskBack([mask] { ::umask(mask); });
     ASSERT_TRUE(WritePictureText(fresh));
-    ::umask(mask);
     ::stat(fresh.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }

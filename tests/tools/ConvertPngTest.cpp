@@ -1,6 +1,7 @@
 #include "picture/Bounds.h"
 #include "picture/Palette.h"
 #include "picture/Picture.h"
+#include "support/Restoring.h"
 #include "support/TempDir.h"
 #include "textfile/ColorTextReader.h"
 #include "widgets/CellPainter.h"
@@ -51,6 +52,7 @@ private slots:
         QImage image(QString::fromStdString(dir.file("out.png")));
         QCOMPARE(image.size(), QSize(4 * 8, 2 * 16));
 
+        const SavedGlobals globals;
         ReadPictureText(dir.file("in.txt"));
         FindContentBounds();
         QCOMPARE(SelectionRect, (TCellRect{2, 1, 5, 2}));

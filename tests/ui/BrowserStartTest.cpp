@@ -59,6 +59,10 @@ private slots:
         TempDir other;
         const std::string two = fs::canonical(other.path()).string();
         const std::string before = CurrentDirectory();
+        const ScopeExit back([&] {
+            std::error_code ignored;
+            fs::current_path(before, ignored);
+        });
         DirectoryList list;
         WidgetFileBrowser browser(list);
         browser.showDirectory(two);
@@ -66,7 +70,6 @@ private slots:
         QCOMPARE(CurrentDirectory(), two);
         QVERIFY_THROWS_EXCEPTION(IoError, browser.showDirectory(two + "-gone"));
         QCOMPARE(CurrentDirectory(), two);
-        QCOMPARE(::chdir(before.c_str()), 0);
     }
 
     // The browser opens on the initial directory, which becomes the current

@@ -326,7 +326,6 @@ private slots:
         QCOMPARE(e.shownPixel(10, 10, 6, 14), QRgb(Palette[4]));
         QCOMPARE(e.shownPixel(10, 10, 7, 5), QRgb(0xFFFFFF));
         QCOMPARE(e.shownPixel(10, 10, 3, 15), QRgb(0xFFFFFF));
-        Grid = false;
     }
 };
 
