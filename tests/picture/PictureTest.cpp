@@ -14,8 +14,10 @@ TEST(SetCell, StoresInsideAndIgnoresOutside) {
         bool stored;
     };
     const Case cases[] = {
+        // clang-format off
         {0, 0, true},  {79, 49, true}, {80, 0, false}, {0, 50, false},
         {-1, 3, false}, {0, -1, false}, {-2147483647 - 1, 0, false}, {2147483647, 2147483647, false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         ClearPicture();

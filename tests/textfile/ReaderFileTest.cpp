@@ -20,11 +20,13 @@ TEST(IsAnsiFileName, FollowsExtensionRule) {
         bool ansi;
     };
     const Case cases[] = {
+        // clang-format off
         {"x.ans", true},        {"dir/x.ans", true},     {"x.ANS", false},
         {"x.ansi", false},      {"x.ans.txt", false},    {"x.txt.ans", true},
         {".ans", true},         {"intro", false},        {"pics.ans/intro", false},
         {"C:x.ans", true},      {"pics.ans\\x", false},  {"a:b.ans", true},
         {"pics.ans:x", false},  {"", false},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsAnsiFileName(c.name), c.ansi) << c.name;

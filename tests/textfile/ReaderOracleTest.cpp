@@ -16,9 +16,11 @@ namespace {
 // every order, across the whole picture and past its edges.
 std::string randomText(std::mt19937& random) {
     static const std::string pieces[] = {
+        // clang-format off
         "\x03", "\x03" "4", "\x03" "04", "\x03" "12,05", "\x03" "4,123", "\x03" ",",
         "0", "7", "99", ",", ",,", " ", "a", "Zq", "\xe9\x80", "\x1b", "\x1b[", "\x1b" "12;3",
         "\x1b\n", "\n", "\r\n", "\t", std::string(1, '\0'), std::string(90, 'x'),
+        // clang-format on
     };
     std::string text;
     const int length = int(random() % 400);

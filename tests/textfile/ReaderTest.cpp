@@ -58,6 +58,7 @@ TEST_P(Reader, PlacesCells) {
 INSTANTIATE_TEST_SUITE_P(
     Irc, Reader,
     testing::Values(
+        // clang-format off
         ReaderCase{"Empty", "", false, {}},
         ReaderCase{"PlainLines", "ab\r\ncd\r\n", false, {{0, 0, "ab", Black, White}, {0, 1, "cd", Black, White}}},
         ReaderCase{"OneDigitCode", C + "4A", false, {{0, 0, "A", Red, White}}},
@@ -87,11 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"RowsPast50Dropped", std::string(55, '\n') + "z", false, {}},
         ReaderCase{"EscapeLfInIrc", "A" + E + "\nB", false,
                    {{0, 0, "A", Black, White}, {0, 1, "B", Black, White}}}),
+    // clang-format on
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Ansi, Reader,
     testing::Values(
+        // clang-format off
         ReaderCase{"StartsSilverOnBlack", "ab", true, {{0, 0, "ab", Silver, Black}}},
         ReaderCase{"EscapeSequenceShowsFromBracket", E + "[31mA", true, {{0, 0, "[31mA", Silver, Black}}},
         ReaderCase{"EscapeSwallowsLineBreak", "A" + E + "\nB", true, {{0, 0, "AB", Silver, Black}}},
@@ -106,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 0, "a", Silver, Black}, {1, 0, "Zq", Blue, Green}}},
         ReaderCase{"RunEndsAtFileEndOnColorByte", "a" + C + "4" + E + "1" + C, true,
                    {{0, 0, "a", Silver, Black}}}),
+    // clang-format on
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 TEST(Reader, MovesSelectionRows) {
