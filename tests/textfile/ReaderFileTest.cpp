@@ -51,13 +51,16 @@ protected:
 };
 
 TEST_F(ReaderFile, ModeFollowsName) {
-    const std::string bytes = "\x03" "4A\nB";
+    const std::string bytes = "\x03"
+                              "4A\nB";
     for (const char* name : {"x.ans", "x.txt", "X.ANS"}) {
         WriteFileBytes(dir.file(name), bytes);
         ReadPictureText(dir.file(name));
         const bool ansi = std::string(name) == "x.ans";
         EXPECT_EQ(Picture[0][0], (TCharCell{9, std::uint8_t(ansi ? 0 : 15), 'A'})) << name;
-        EXPECT_EQ(Picture[0][1], (TCharCell{std::uint8_t(ansi ? 9 : 0), std::uint8_t(ansi ? 0 : 15), 'B'})) << name;
+        EXPECT_EQ(Picture[0][1],
+                  (TCharCell{std::uint8_t(ansi ? 9 : 0), std::uint8_t(ansi ? 0 : 15), 'B'}))
+            << name;
         EXPECT_EQ(Picture[2][2], (TCharCell{0, 15, ' '})) << name;
         EXPECT_EQ(SelectionRect, (TCellRect{1, 100, 3, 100}));
     }
@@ -98,7 +101,8 @@ TEST_F(ReaderFile, UnreadableFileChangesNothing) {
 TEST_F(ReaderFile, CodeAcrossReadBlocks) {
     // Carriage returns take no cell: the code's digits fall on both sides of
     // the first 64 KiB block.
-    std::string bytes = std::string(65534, '\r') + "\x03" "12y\n";
+    std::string bytes = std::string(65534, '\r') + "\x03"
+                                                   "12y\n";
     for (int row = 1; row < 3000; ++row)
         bytes += std::string(100, 'x') + "\n";
     WriteFileBytes(dir.file("big.txt"), bytes);

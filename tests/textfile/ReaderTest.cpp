@@ -24,7 +24,8 @@ struct ReaderCase {
 };
 
 // Palette indices used below.
-constexpr std::uint8_t Black = 0, Green = 2, Navy = 4, Silver = 7, Red = 9, Blue = 12, Aqua = 14, White = 15;
+constexpr std::uint8_t Black = 0, Green = 2, Navy = 4, Silver = 7, Red = 9, Blue = 12, Aqua = 14,
+                       White = 15;
 
 const std::string C = "\x03";
 const std::string E = "\x1b";
@@ -40,7 +41,9 @@ TCellPicture expectedPicture(const std::vector<Run>& runs) {
     return picture;
 }
 
-void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Reader : public testing::TestWithParam<ReaderCase> {};
 

@@ -48,7 +48,9 @@ protected:
 
     TempDir dir;
     RecordingMessages messages;
-    const std::string expected = "\x03" "04h\x03" "01i\r\n";
+    const std::string expected = "\x03"
+                                 "04h\x03"
+                                 "01i\r\n";
 };
 
 TEST_F(WriterFile, WritesAndReplaces) {
@@ -109,7 +111,8 @@ TEST_F(WriterFile, ReadOnlyFileIsCreationFailure) {
     const int result = RunUnprivileged([&] {
         RecordingMessages childMessages;
         const bool written = WritePictureText(path);
-        return !written && childMessages.errors == std::vector<std::string>{CreationMessage} ? 0 : 1;
+        return !written && childMessages.errors == std::vector<std::string>{CreationMessage} ? 0
+                                                                                             : 1;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFileBytes(path), "old");

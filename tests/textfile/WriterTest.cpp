@@ -24,7 +24,9 @@ struct WriterCase {
 
 const std::string C = "\x03";
 
-void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WriterCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Writer : public testing::TestWithParam<WriterCase> {};
 
