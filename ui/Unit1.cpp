@@ -13,6 +13,7 @@
 #include "ui/WidgetFileBrowser.h"
 #include "widgets/CellPainter.h"
 #include "widgets/DefaultErrorHandler.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ namespace vellaro {
 
 TfrmPrincipal* frmPrincipal = nullptr;
 bool Painting = false;
-const char* const ProductTitle = "Vellaro 1.2 - colour text pictures for IRC";
+const char* const ProductTitle = "Vellaro " VELLARO_VERSION " - colour text pictures for IRC";
 
 std::string PlayFileName() {
     return StartDir + "/~vellro.tmp";

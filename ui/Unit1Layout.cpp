@@ -12,6 +12,7 @@
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/DriveBox.h"
 #include "widgets/browser/FileList.h"
+#include "Version.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ namespace vellaro {
 
 void TfrmPrincipal::createControls() {
     setObjectName(QStringLiteral("frmPrincipal"));
-    setWindowTitle(QStringLiteral("Vellaro 1.2"));
+    setWindowTitle(QStringLiteral("Vellaro " VELLARO_VERSION));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

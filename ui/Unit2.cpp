@@ -7,6 +7,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/ProgramIcon.h"
 #include "widgets/DefaultErrorHandler.h"
+#include "Version.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -66,7 +67,7 @@ void TdlgSetup::createControls() {
     // Created in tab order, so that the focus chain follows it; inside a
     // panel, in the panel's own order.
     Panel1 = panel(this, "Panel1", 8, 8, 329, 69);
-    ProductName = aboutLine(Panel1, "ProductName", "Vellaro 1.2", 76, 16, 177, 13);
+    ProductName = aboutLine(Panel1, "ProductName", "Vellaro " VELLARO_VERSION, 76, 16, 177, 13);
     Version = aboutLine(Panel1, "Version", CreditLine, 83, 36, 163, 13);
     Image2 = image(Panel1, "Image2", PaletteIcon(), 20, 19);
     Image1 = image(Panel1, "Image1", LettersIcon(), 276, 19);

@@ -53,6 +53,7 @@ TEST(RelayOptions, Accepted) {
     }
     std::string error;
     EXPECT_TRUE(ParseRelayArguments({"--help"}, error)->help);
+    EXPECT_TRUE(ParseRelayArguments({"--version"}, error)->version);
 }
 
 TEST(RelayOptions, Refused) {

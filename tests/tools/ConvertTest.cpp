@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "Version.h"
 
 #include <array>
 #include <cstdio>
@@ -28,10 +29,13 @@ Result convert(const std::string& arguments) {
     return run;
 }
 
-TEST(Convert, HelpAndWrongArguments) {
+TEST(Convert, HelpVersionAndWrongArguments) {
     const Result help = convert("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("Usage: vellaro-convert"), std::string::npos);
+    const Result version = convert("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "vellaro-convert " VELLARO_VERSION "\n");
     for (const char* wrong : {"", "one", "a b c", "--area middle a b", "--area", "--bogus a b"}) {
         const Result run = convert(wrong);
         EXPECT_EQ(run.status, 2) << wrong;

@@ -11,7 +11,8 @@ const char* const ConvertUsage =
     "\n"
     "  --area content  write the bounds of the picture's content (the default)\n"
     "  --area full     write the whole 80 x 50 picture\n"
-    "  --help          show this text\n";
+    "  --help          show this text\n"
+    "  --version       show the version\n";
 
 std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args) {
     ConvertOptions options;
@@ -21,6 +22,9 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
         std::string area;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            return options;
+        } else if (arg == "--version") {
+            options.version = true;
             return options;
         } else if (arg == "--area") {
             if (++i == args.size())

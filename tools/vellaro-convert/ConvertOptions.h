@@ -12,6 +12,7 @@ struct ConvertOptions {
     std::string input;
     std::string output;
     bool help = false;
+    bool version = false;
 };
 
 // The options of a command line (without the program name); nothing when the

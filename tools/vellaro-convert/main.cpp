@@ -10,6 +10,7 @@
 #include "platform/IoError.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
+#include "Version.h"
 
 #include <iostream>
 
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << ConvertUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "vellaro-convert " VELLARO_VERSION "\n";
         return 0;
     }
 

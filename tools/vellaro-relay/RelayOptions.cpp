@@ -23,6 +23,8 @@ const char* const RelayUsage =
     "  --no-throttle         pace lines by DELAY alone, for servers without flood limits\n"
     "  --timeout SECONDS     how long to wait for the server's welcome, and for its answer\n"
     "                        when it has been quiet for long (default 60)\n"
+    "  --help                show this text\n"
+    "  --version             show the version\n"
     "\n"
     "A server password is taken from the environment variable VELLARO_IRC_PASSWORD.\n";
 
@@ -99,6 +101,10 @@ std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& 
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            return options;
+        }
+        if (arg == "--version") {
+            options.version = true;
             return options;
         }
         if (arg == "--tls") {

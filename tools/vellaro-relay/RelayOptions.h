@@ -18,6 +18,7 @@ struct RelayOptions {
     bool throttle = true;
     int timeoutSeconds = 60; // for the server's welcome, and for its answer to a PING
     bool help = false;
+    bool version = false;
 };
 
 // The options of a command line (without the program name), or nothing when

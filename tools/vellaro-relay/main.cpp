@@ -3,6 +3,7 @@
 #include "QuitOnSignal.h"
 #include "Relay.h"
 #include "RelayOptions.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QSslCertificate>
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << RelayUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "vellaro-relay " VELLARO_VERSION "\n";
         return 0;
     }
 
