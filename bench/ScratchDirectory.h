@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <string>
 
 namespace vellaro::bench {
@@ -15,11 +17,11 @@ public:
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     ~ScratchDirectory();
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return directory_.path(); }
 
 private:
-    std::string path_;
     std::string previous_;
+    test::TempDir directory_;
 };
 
 } // namespace vellaro::bench

@@ -25,7 +25,8 @@ QString busText(const std::string& ansi) {
 
 QDBusMessage methodCall(const QString& destination, const char* method, const QVariantList& args) {
     QDBusMessage call =
-        QDBusMessage::createMethodCall(destination, dde::ObjectPath, dde::Interface, method);
+        QDBusMessage::createMethodCall(destination, QLatin1String(dde::ObjectPath),
+                                       QLatin1String(dde::Interface), QLatin1String(method));
     call.setArguments(args);
     // Starting the IRC client on demand is not ours to do.
     call.setAutoStartService(false);

@@ -3,6 +3,7 @@
 #include "dde/DdeBusName.h"
 #include "dde/DdeContract.h"
 #include "platform/AsciiText.h"
+#include "platform/ShownText.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -15,8 +16,18 @@
 
 namespace vellaro {
 
+using namespace Qt::StringLiterals;
+
 static_assert(std::string_view(dde::Interface) == "org.vellaro.Dde",
               "the exported interface must be the contract's");
+
+namespace {
+
+// More than a client ever needs at once (the editor holds one), so that a
+// client that never disconnects cannot make the server grow.
+constexpr std::ptrdiff_t MaxConversationsPerClient = 64;
+
+} // namespace
 
 // The object exported on the bus; its slots are the methods of the contract.
 class DdeServerObject : public QObject, protected QDBusContext {
@@ -42,13 +53,22 @@ public slots:
             return SameAsciiText(t.toStdString(), topic.toStdString());
         });
         if (offered == topics_.cend()) {
-            sendErrorReply(dde::NoSuchTopicError, "Topic not offered: " + topic);
+            sendErrorReply(QLatin1String(dde::NoSuchTopicError),
+                           u"Topic not offered: "_s +
+                               QString::fromStdString(ShownText(topic.toStdString())));
+            return 0;
+        }
+        const QString client = message().service();
+        if (std::count_if(conversations_.cbegin(), conversations_.cend(), [&](const auto& entry) {
+                return entry.second.client == client;
+            }) >= MaxConversationsPerClient) {
+            sendErrorReply(QDBusError::LimitsExceeded, u"Too many conversations open"_s);
             return 0;
         }
         if (++lastId_ == 0)
             ++lastId_;
-        conversations_[lastId_] = Conversation{message().service(), *offered};
-        watcher_.addWatchedService(message().service());
+        conversations_[lastId_] = Conversation{client, *offered};
+        watcher_.addWatchedService(client);
         return lastId_;
     }
 
@@ -56,11 +76,11 @@ public slots:
               const QByteArray& data) {
         const Conversation* open = find(conversation);
         if (!open || !SameAsciiText(open->topic.toStdString(), topic.toStdString())) {
-            sendErrorReply(dde::NoConversationError, "No such conversation");
+            sendErrorReply(QLatin1String(dde::NoConversationError), u"No such conversation"_s);
             return;
         }
         if (const auto refusal = onPoke_(DdePoke{open->topic, item, format, data}))
-            sendErrorReply(dde::RefusedError, *refusal);
+            sendErrorReply(QLatin1String(dde::RefusedError), *refusal);
     }
 
     void Disconnect(uint conversation) {
@@ -93,36 +113,35 @@ DdeServer::DdeServer(QStringList topics, PokeHandler onPoke, QObject* parent)
       object_(std::make_unique<DdeServerObject>(std::move(topics), std::move(onPoke))) {}
 
 DdeServer::~DdeServer() {
+    stop();
+}
+
+void DdeServer::stop() {
     if (busName_.isEmpty())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(busName_);
-    bus.unregisterObject(dde::ObjectPath);
+    bus.unregisterObject(QLatin1String(dde::ObjectPath));
+    busName_.clear();
 }
 
-bool DdeServer::start(const std::string& service, QString& error) {
+std::optional<QString> DdeServer::start(const std::string& service) {
     const auto name = DdeBusName(service);
-    if (!name) {
-        error = "\"" + QString::fromStdString(service) + "\" cannot be a DDE service name";
-        return false;
-    }
+    if (!name)
+        return u"\""_s + QString::fromStdString(service) + u"\" cannot be a DDE service name"_s;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        error = "no D-Bus session bus: " + bus.lastError().message();
-        return false;
-    }
-    if (!bus.registerObject(dde::ObjectPath, object_.get(), QDBusConnection::ExportAllSlots)) {
-        error = "cannot register the DDE object on the session bus";
-        return false;
-    }
+    if (!bus.isConnected())
+        return u"no D-Bus session bus: "_s + bus.lastError().message();
+    if (!bus.registerObject(QLatin1String(dde::ObjectPath), object_.get(),
+                            QDBusConnection::ExportAllSlots))
+        return u"cannot register the DDE object on the session bus"_s;
     const QString busName = QString::fromStdString(*name);
     if (!bus.registerService(busName)) {
-        bus.unregisterObject(dde::ObjectPath);
-        error = busName + " is served by another program already";
-        return false;
+        bus.unregisterObject(QLatin1String(dde::ObjectPath));
+        return busName + u" is served by another program already"_s;
     }
     busName_ = busName;
-    return true;
+    return std::nullopt;
 }
 
 } // namespace vellaro

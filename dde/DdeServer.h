@@ -38,12 +38,14 @@ public:
     DdeServer(QStringList topics, PokeHandler onPoke, QObject* parent = nullptr);
     ~DdeServer() override;
 
-    // Starts serving service: false, with the reason in error, when its name
-    // cannot form a bus name, there is no session bus, or another program
-    // serves it already.
-    bool start(const std::string& service, QString& error);
+    // Starts serving service; the reason when it cannot: its name cannot form a
+    // bus name, there is no session bus, or another program serves it already.
+    std::optional<QString> start(const std::string& service);
 
-    // The bus name owned while serving; empty before.
+    // Serves no longer: the bus name is free for another program at once.
+    void stop();
+
+    // The bus name owned while serving; empty otherwise.
     const QString& busName() const { return busName_; }
 
 private:

@@ -2,8 +2,9 @@
 // header bytes pick the pacing, the length of the relay's address and of the
 // channel's name; the rest is both a poked command and a play file.
 //
-// A poke is refused with a reason, or gives a path and a delay that the
-// editor's own form of the command gives back. Every line played goes as
+// Shown as the log shows it, the input is bounded UTF-8 without controls. A
+// poke is refused with a reason fit for the log, or gives a path and a delay
+// that the editor's own form of the command gives back. Every line played goes as
 // PRIVMSGs of at most 512 bytes, also as the server relays them with our
 // address before them, holding no CR, LF or NUL; and the pieces of a split
 // line, each read from the default style as IRC clients read them, show the
@@ -18,7 +19,9 @@
 #include "PlayFile.h"
 #include "PlayScheduler.h"
 #include "platform/Cp1252.h"
+#include "platform/ShownText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -51,10 +54,55 @@ std::uint64_t decimal(std::string_view digits) {
     return value;
 }
 
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = std::uint8_t(text[i]);
+        const std::size_t extra = lead < 0x80                   ? 0
+                                  : lead >= 0xC2 && lead < 0xE0 ? 1
+                                  : lead >= 0xE0 && lead < 0xF0 ? 2
+                                  : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                                : 9;
+        if (extra == 9 || text.size() - i <= extra)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((std::uint8_t(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// Whether a terminal shows text as it is: well-formed UTF-8 without control
+// characters (C0, DEL, and C1, which is C2 80 to C2 9F).
+bool isShowable(std::string_view text) {
+    if (!isUtf8(text))
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = std::uint8_t(text[i]);
+        if (byte < 0x20 || byte == 0x7F ||
+            (byte == 0xC2 && i + 1 < text.size() && std::uint8_t(text[i + 1]) < 0xA0))
+            return false;
+    }
+    return true;
+}
+
+// Text from outside as the log and the refusals show it: within the bound,
+// showable, and plain short text as it is.
+void checkShown(std::string_view text) {
+    const std::string shown = ShownText(text);
+    FUZZ_CHECK(shown.size() <= MaxShownBytes + std::string_view("…").size());
+    FUZZ_CHECK(isShowable(shown));
+    const bool plain =
+        std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; });
+    if (plain && text.size() <= MaxShownBytes)
+        FUZZ_CHECK(shown == text);
+}
+
 void checkPoke(std::string_view data) {
     const auto parsed = ParsePlayCommand(data);
-    if (const auto* refusal = std::get_if<CommandRefusal>(&parsed)) {
-        FUZZ_CHECK(!refusal->reason.empty());
+    if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
+        FUZZ_CHECK(!refusal->reason.empty() && refusal->reason.size() < 2 * MaxShownBytes);
+        FUZZ_CHECK(isShowable(refusal->reason));
         return;
     }
     const PlayCommand& command = std::get<PlayCommand>(parsed);
@@ -100,24 +148,6 @@ void checkLines(std::string_view data, const std::vector<std::string>& lines) {
     FUZZ_CHECK(joined == clean);
 }
 
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = std::uint8_t(text[i]);
-        const std::size_t extra = lead < 0x80                   ? 0
-                                  : lead >= 0xC2 && lead < 0xE0 ? 1
-                                  : lead >= 0xE0 && lead < 0xF0 ? 2
-                                  : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                                : 9;
-        if (extra == 9 || text.size() - i <= extra)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((std::uint8_t(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -128,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string channel = "#" + std::string(std::size_t(data[2]) + 1, 'c');
     const std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);
 
+    checkShown(bytes);
     checkPoke(bytes);
 
     const std::vector<std::string> lines = SplitPlayLines(bytes);
@@ -139,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayScheduler scheduler(throttle ? std::optional<FloodLimits>(FloodLimits{}) : std::nullopt);
     scheduler.setTarget(channel, budget);
     const Millis delay(data[0] >> 1);
-    scheduler.add(Play{"p", lines, delay});
+    FUZZ_CHECK(scheduler.add(Play{"p", lines, delay})); // a play alone always has room
 
     std::map<std::size_t, std::vector<std::string>> pieces; // by line number
     std::map<std::size_t, Millis> startedAt, doneAt;

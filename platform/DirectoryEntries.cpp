@@ -1,5 +1,6 @@
 #include "platform/DirectoryEntries.h"
 
+#include "platform/AsciiText.h"
 #include "platform/IoError.h"
 
 #include <algorithm>
@@ -16,9 +17,9 @@ namespace vellaro {
 
 namespace {
 
+// Bytes from 128 up sort after ASCII, as unsigned values.
 unsigned char foldCase(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+    return static_cast<unsigned char>(LowerAscii(c));
 }
 
 bool browserOrder(const std::string& a, const std::string& b) {
@@ -69,6 +70,18 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
     if (!directory.empty() && directory.back() == '/')
         return directory + name;
     return directory + "/" + name;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool IsDirectory(const std::string& path) {

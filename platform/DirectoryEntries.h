@@ -24,6 +24,13 @@ std::string CurrentDirectory();
 // directory + "/" + name, without a doubled "/" when directory is "/".
 std::string JoinPath(const std::string& directory, const std::string& name);
 
+// What comes before the last "/" of path: "." when there is none, "/" for a
+// name in the root.
+std::string DirectoryOf(const std::string& path);
+
+// What comes after the last "/" of path (all of it when there is none).
+std::string NameOf(const std::string& path);
+
 // True when path (links followed) is a directory.
 bool IsDirectory(const std::string& path);
 

@@ -124,19 +124,21 @@ std::optional<std::string> IniFile::read(std::string_view section, std::string_v
     return std::string(value.substr(0, MaxValueLength));
 }
 
-void IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return false;
     const std::string eol(lineEndOf(text_));
     const Place place = find(text_, section, key);
     if (place.key) {
         // The key keeps its spelling, its indent and its own line end.
         text_.replace(place.key->valueBegin, place.key->end - place.key->valueBegin, value);
-        return;
+        return true;
     }
     const std::string keyLine = std::string(key) + "=" + std::string(value) + eol;
     if (place.sectionFound) {
         const bool ended = place.sectionEnd > 0 && text_[place.sectionEnd - 1] == '\n';
         text_.insert(place.sectionEnd, ended ? keyLine : eol + keyLine);
-        return;
+        return true;
     }
     if (!text_.empty()) {
         if (text_.back() != '\n')
@@ -145,6 +147,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
             text_ += eol; // a blank line between sections, for the reader's eye
     }
     text_ += "[" + std::string(section) + "]" + eol + keyLine;
+    return true;
 }
 
 } // namespace vellaro

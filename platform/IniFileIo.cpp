@@ -1,52 +1,44 @@
 #include "platform/IniFile.h"
 
-#include "platform/FileDescriptor.h"
+#include "platform/DescriptorIo.h"
 #include "platform/IoError.h"
 #include "platform/ReplacingFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace vellaro {
 
 IniFile ReadIniFile(const std::string& path) {
-    // Non-blocking, so that a pipe by that name cannot hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    FileDescriptor file;
+    try {
+        file = OpenForReading(path);
+    } catch (const IoError& error) {
+        if (error.error() == ENOENT)
             return IniFile();
+        throw;
+    }
+    // A device or a pipe by that name could give bytes without end.
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
         throw IoError::fromErrno(errno);
-    }
-    const FileDescriptor file(fd);
-    std::string text;
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && errno == EAGAIN)
-            break; // an empty pipe
-        if (got < 0)
-            throw IoError::fromErrno(errno); // a directory gives EISDIR here
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    if (!S_ISREG(st.st_mode))
+        throw IoError::fromErrno(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (st.st_size > off_t(IniFile::MaxFileBytes))
+        throw IoError::fromErrno(EFBIG);
+    // One byte more than allowed shows a file that grew while it was read.
+    std::string text = ReadAtMost(file.get(), IniFile::MaxFileBytes + 1);
+    if (text.size() > IniFile::MaxFileBytes)
+        throw IoError::fromErrno(EFBIG);
     return IniFile(std::move(text));
 }
 
 void WriteIniFile(const std::string& path, const IniFile& ini) {
-    const IoError failure("Unable to write to " + path);
     ReplacingFile file;
-    if (file.open(path) != 0)
-        throw failure;
-    try {
-        file.write(ini.text());
-        file.commit();
-    } catch (const IoError&) {
-        throw failure;
-    }
+    if (const int error = file.open(path))
+        throw IoError::fromErrno(error);
+    file.write(ini.text());
+    file.commit();
 }
 
 } // namespace vellaro

@@ -5,7 +5,7 @@
 namespace vellaro {
 
 IoError IoError::fromErrno(int error) {
-    return IoError(std::strerror(error));
+    return IoError(std::strerror(error), error);
 }
 
 } // namespace vellaro

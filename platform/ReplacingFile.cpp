@@ -1,12 +1,15 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/DescriptorIo.h"
+#include "platform/DirectoryEntries.h"
+#include "platform/HiddenSaveFiles.h"
+#include "platform/InPlaceRewrite.h"
 #include "platform/IoError.h"
+#include "platform/SaveTarget.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,38 +17,9 @@ namespace vellaro {
 
 namespace {
 
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows symbolic links so that replacing a linked file replaces the file the
-// link points to, not the link. A dangling link is returned unchanged.
-std::string resolveLinks(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
-
-// Hidden, so that file lists never show a save in progress.
-std::string tempNameIn(const std::string& directory) {
-    static std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
-    char name[32];
-    std::snprintf(name, sizeof name, ".~vellaro-%012llx",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    return (directory == "/" ? std::string() : directory) + "/" + name;
-}
-
-int closeChecked(int fd) {
-    return ::close(fd) == 0 ? 0 : errno;
+// The errnos of a file system or kernel that keeps no unnamed files.
+bool noUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
 } // namespace
@@ -55,107 +29,163 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::discard() noexcept {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.reset();
     if (!temp_.empty())
         ::unlink(temp_.c_str());
     temp_.clear();
+    unnamed_ = false;
+    pending_.clear();
 }
 
-int ReplacingFile::open(const std::string& target) {
+int ReplacingFile::open(const std::string& name) {
     discard();
-    target_ = target;
-
-    struct stat st {};
-    bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return errno;
-
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or pipe: there is no content to protect, and renaming over
-        // it would destroy it. Never wait for a reader on a pipe.
-        fd_ = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0)
-            return errno;
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-        return 0;
+    const SaveTarget target = FindSaveTarget(name);
+    if (target.error)
+        return target.error;
+    switch (target.kind) {
+    case SaveTarget::Kind::Descriptor:
+        // A duplicate shares the descriptor's position; closing it leaves the
+        // program's own open.
+        file_.reset(::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0));
+        mode_ = Mode::Stream;
+        return file_.valid() ? 0 : errno;
+    case SaveTarget::Kind::InPlace:
+        return openInPlace(target.path);
+    case SaveTarget::Kind::Replace:
+        return openReplacement(target.path);
     }
+    return EINVAL;
+}
 
-    if (exists)
-        target_ = resolveLinks(target);
-    const std::string directory = directoryOf(target_);
+int ReplacingFile::openInPlace(const std::string& path) {
+    target_ = path;
+    if (::access(path.c_str(), F_OK) == 0 &&
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    // Never wait for a reader on a pipe; never take a terminal for ours.
+    file_.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!file_.valid())
+        return errno;
+    struct stat st {};
+    const int flags = ::fcntl(file_.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file_.get(), F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        ::fstat(file_.get(), &st) != 0) {
+        const int error = errno;
+        file_.reset();
+        return error;
+    }
+    mode_ = S_ISREG(st.st_mode) ? Mode::Rewrite : Mode::Stream;
+    return 0;
+}
+
+int ReplacingFile::openReplacement(const std::string& path) {
+    struct stat st {};
+    targetExisted_ = ::stat(path.c_str(), &st) == 0;
+    if (targetExisted_ && !S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? EISDIR : openInPlace(path);
+    if (targetExisted_ && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    const std::string directory = DirectoryOf(path);
     const long nameMax = ::pathconf(directory.c_str(), _PC_NAME_MAX);
     if (nameMax < 0)
         return errno;
-    if (nameOf(target_).size() > static_cast<std::size_t>(nameMax) ||
-        target_.size() >= PATH_MAX)
+    if (NameOf(path).size() > static_cast<std::size_t>(nameMax) || path.size() >= PATH_MAX)
         return ENAMETOOLONG;
 
     // New files get the usual 0666 less the umask, as a plain create would.
-    const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
-    int error = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = tempNameIn(directory);
-        fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ >= 0) {
-            temp_ = std::move(temp);
-            break;
-        }
-        error = errno;
-        if (error != EEXIST)
-            break;
+    const mode_t mode = targetExisted_ ? (st.st_mode & 07777) : 0666;
+    // Without a name until it is complete, so that a save killed before then
+    // leaves nothing behind.
+    file_.reset(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    int error = file_.valid() ? 0 : errno;
+    if (!error) {
+        unnamed_ = true;
+        LockSaveContent(file_.get());
+    } else if (noUnnamedFiles(error)) {
+        error = CreateHiddenFile(directory, mode, file_, temp_);
     }
-    if (fd_ < 0) {
-        if (exists && (error == EACCES || error == EROFS || error == EPERM)) {
-            // The directory takes no new file but the file itself is writable:
-            // write it in place, as a plain create would.
-            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            return fd_ < 0 ? errno : 0;
-        }
+    if (error) {
+        if (targetExisted_ && (error == EACCES || error == EROFS || error == EPERM))
+            // The directory takes no new file but the file itself is writable.
+            return openInPlace(path);
         return error;
     }
-    if (exists) {
-        ::fchmod(fd_, st.st_mode & 07777);
+    mode_ = Mode::Replace;
+    target_ = path;
+    if (targetExisted_) {
+        ::fchmod(file_.get(), st.st_mode & 07777);
         // Keep the owner when we may (as root); otherwise the file becomes ours.
-        [[maybe_unused]] const int kept = ::fchown(fd_, st.st_uid, st.st_gid);
+        [[maybe_unused]] const int kept = ::fchown(file_.get(), st.st_uid, st.st_gid);
     }
+    RemoveAbandonedSaves(directory);
     return 0;
 }
 
 void ReplacingFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            discard();
-            throw IoError::fromErrno(error);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (!file_.valid())
+        throw IoError::fromErrno(EBADF);
+    if (mode_ == Mode::Rewrite) {
+        pending_.append(bytes);
+        return;
+    }
+    try {
+        WriteAll(file_.get(), bytes);
+    } catch (const IoError&) {
+        discard();
+        throw;
     }
 }
 
-void ReplacingFile::commit() {
-    if (fd_ < 0)
-        return;
-    int error = 0;
-    if (!temp_.empty() && ::fsync(fd_) != 0)
-        error = errno;
-    const int closeError = closeChecked(fd_);
-    fd_ = -1;
-    if (!error)
-        error = closeError;
-    if (!error && !temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
-        error = errno;
-    if (error) {
-        discard();
-        throw IoError::fromErrno(error);
+void ReplacingFile::closeChecked() {
+    if (::close(file_.release()) != 0)
+        throw IoError::fromErrno(errno);
+}
+
+void ReplacingFile::commitReplacement() {
+    if (::fsync(file_.get()) != 0)
+        throw IoError::fromErrno(errno);
+    // A second descriptor keeps the lock from the checked close below until
+    // the rename.
+    const FileDescriptor held(::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
+    if (!held.valid())
+        throw IoError::fromErrno(errno);
+    closeChecked();
+    if (unnamed_) {
+        // A new file takes its name at once; one that exists is replaced by
+        // way of a hidden name.
+        int error = targetExisted_ ? EEXIST : LinkDescriptor(held.get(), target_);
+        if (error == EEXIST)
+            error = LinkHiddenName(held.get(), DirectoryOf(target_), temp_);
+        if (error)
+            throw IoError::fromErrno(error);
+        unnamed_ = false;
     }
+    if (!temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
+        throw IoError::fromErrno(errno);
     temp_.clear();
+}
+
+void ReplacingFile::commit() {
+    if (!file_.valid())
+        return;
+    try {
+        switch (mode_) {
+        case Mode::Replace:
+            commitReplacement();
+            break;
+        case Mode::Rewrite:
+            RewriteInPlace(file_.get(), pending_);
+            closeChecked();
+            break;
+        case Mode::Stream:
+            closeChecked();
+            break;
+        }
+    } catch (const IoError&) {
+        discard();
+        throw;
+    }
+    pending_.clear();
 }
 
 } // namespace vellaro

@@ -1,13 +1,9 @@
 #include "settings/Settings.h"
 
+#include "platform/DirectoryEntries.h"
 #include "platform/IniFile.h"
 #include "platform/IoError.h"
 #include "settings/IniBoolean.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <memory>
-#include <unistd.h>
 
 namespace vellaro {
 
@@ -25,17 +21,6 @@ namespace {
 const char* const Section = "Vellaro Setup";
 const char* const FileName = "VELLRO.INI";
 
-// The current directory as the system reports it, however long.
-std::string currentDirectory() {
-    const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
-    if (!path)
-        throw IoError::fromErrno(errno); // it was removed, for one
-    std::string directory = path.get();
-    while (directory.size() > 1 && directory.back() == '/')
-        directory.pop_back();
-    return directory;
-}
-
 std::string readText(const IniFile& ini, const char* key, const std::string& fallback) {
     return ini.read(Section, key).value_or(fallback);
 }
@@ -52,7 +37,9 @@ std::string SettingsFileName() {
 }
 
 void LoadSettings() {
-    StartDir = currentDirectory();
+    // Raises when the directory was removed; StartDir is then empty.
+    StartDir.clear();
+    StartDir = CurrentDirectory();
     IniFile ini;
     try {
         ini = ReadIniFile(SettingsFileName());
@@ -72,20 +59,22 @@ void SaveSettings() {
     if (StartDir.empty())
         throw IoError(std::string("Unable to write to ") + FileName);
     const std::string path = SettingsFileName();
-    IniFile ini;
     try {
-        // What the file holds besides our keys must survive the save.
-        ini = ReadIniFile(path);
+        // What the file holds besides our keys must survive the save; a file
+        // that cannot be read is therefore never replaced.
+        IniFile ini = ReadIniFile(path);
+        // A value with a line break is not written (the key keeps what the
+        // file had), so that it cannot make keys and sections of its own.
+        ini.write(Section, "InitialDir", InitialDir.str());
+        ini.write(Section, "Grid", Grid ? "1" : "0");
+        ini.write(Section, "AlertOW", AlertOW ? "1" : "0");
+        ini.write(Section, "Delay", Delay.str());
+        ini.write(Section, "DDEServ", DDEServ.str());
+        ini.write(Section, "SmartSel", SmartSel ? "1" : "0");
+        WriteIniFile(path, ini);
     } catch (const IoError&) {
         throw IoError("Unable to write to " + path);
     }
-    ini.write(Section, "InitialDir", InitialDir.str());
-    ini.write(Section, "Grid", Grid ? "1" : "0");
-    ini.write(Section, "AlertOW", AlertOW ? "1" : "0");
-    ini.write(Section, "Delay", Delay.str());
-    ini.write(Section, "DDEServ", DDEServ.str());
-    ini.write(Section, "SmartSel", SmartSel ? "1" : "0");
-    WriteIniFile(path, ini);
 }
 
 } // namespace vellaro

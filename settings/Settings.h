@@ -24,12 +24,17 @@ extern bool SmartSel;                // write the content bounds, not a chosen r
 std::string SettingsFileName();
 
 // Sets StartDir from the current directory, then reads every setting from the
-// settings file, taking the default for a missing file or key.
+// settings file, taking the default for a missing file or key. A settings file
+// that cannot be read (not a regular file, or larger than
+// IniFile::MaxFileBytes, among others) gives the defaults too. Raises IoError
+// when there is no current directory (it was removed), leaving StartDir empty.
 void LoadSettings();
 
-// Writes every setting to the settings file, creating it when needed. Raises
-// IoError("Unable to write to " + the file's path) when it cannot be written;
-// the file then keeps its previous content.
+// Writes every setting to the settings file, creating it when needed; a value
+// holding CR or LF is left out, its key keeping what the file had. Raises
+// IoError("Unable to write to " + the file's path) when the file cannot be
+// written, or cannot be read first (its other lines must survive); the file
+// then keeps its previous content.
 void SaveSettings();
 
 } // namespace vellaro

@@ -1,5 +1,7 @@
 #include "textfile/ColorTextReader.h"
 
+#include "platform/DescriptorIo.h"
+#include "platform/FileDescriptor.h"
 #include "platform/IoError.h"
 #include "textfile/ColorTextDecoder.h"
 
@@ -7,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vellaro {
 
@@ -16,42 +19,28 @@ namespace {
 // raises IoError.
 class FileSource {
 public:
-    explicit FileSource(const std::string& fileName) {
-        // Non-blocking, so that a pipe with no writer cannot hang the reader.
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0)
-            throw IoError::fromErrno(errno);
+    // A directory raises IoError before anything is read.
+    explicit FileSource(FileDescriptor file) : file_(std::move(file)) {
         struct stat st {};
-        if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-            const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-            ::close(fd_);
-            throw IoError::fromErrno(error);
-        }
+        if (::fstat(file_.get(), &st) != 0)
+            throw IoError::fromErrno(errno);
+        if (S_ISDIR(st.st_mode))
+            throw IoError::fromErrno(EISDIR);
     }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-    ~FileSource() { ::close(fd_); }
 
     std::span<const std::uint8_t> nextChunk() {
         if (ended_)
             return {};
-        ssize_t got;
-        do {
-            got = ::read(fd_, buffer_, sizeof buffer_);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0 && errno == EAGAIN)
-            got = 0; // an empty pipe
-        if (got < 0)
-            throw IoError::fromErrno(errno);
+        const std::size_t got = ReadSome(file_.get(), buffer_, sizeof buffer_);
         if (got == 0) {
             ended_ = true;
             return {};
         }
-        return {buffer_, static_cast<std::size_t>(got)};
+        return {buffer_, got};
     }
 
 private:
-    int fd_ = -1;
+    FileDescriptor file_;
     std::uint8_t buffer_[64 * 1024];
     bool ended_ = false;
 };
@@ -59,6 +48,13 @@ private:
 void finishLoad() {
     SelectionRect.Top = 100;
     SelectionRect.Bottom = 100;
+}
+
+void readPicture(FileDescriptor file, bool ansi) {
+    FileSource in(std::move(file));
+    ClearPicture();
+    DecodeColorText(in, ansi, PictureCellPlacer{});
+    finishLoad();
 }
 
 } // namespace
@@ -72,10 +68,14 @@ bool IsAnsiFileName(std::string_view FileName) {
 }
 
 void ReadPictureText(const std::string& FileName) {
-    FileSource in(FileName);
-    ClearPicture();
-    DecodeColorText(in, IsAnsiFileName(FileName), PictureCellPlacer{});
-    finishLoad();
+    readPicture(OpenForReading(FileName), IsAnsiFileName(FileName));
+}
+
+void ReadPictureFrom(int descriptor, bool ansi) {
+    FileDescriptor file(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    if (!file.valid())
+        throw IoError::fromErrno(errno);
+    readPicture(std::move(file), ansi);
 }
 
 void ReadPictureBytes(std::span<const std::uint8_t> bytes, bool ansi) {

@@ -14,8 +14,13 @@ bool IsAnsiFileName(std::string_view FileName);
 // Replaces Picture with the picture in FileName, then moves the rows of
 // SelectionRect to 100 so that nothing shows selected. If the file cannot be
 // opened, raises IoError before anything changes; a read error part-way raises
-// IoError with Picture partly filled and SelectionRect unmoved.
+// IoError with Picture partly filled and SelectionRect unmoved. A pipe is read
+// to its end (a FIFO without a writer gives an empty picture at once).
 void ReadPictureText(const std::string& FileName);
+
+// As ReadPictureText, from an open descriptor (standard input, say), from its
+// position to its end; the descriptor stays open.
+void ReadPictureFrom(int descriptor, bool ansi);
 
 // As ReadPictureText, from bytes already in memory.
 void ReadPictureBytes(std::span<const std::uint8_t> bytes, bool ansi);

@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 
+#include "platform/FileSizeSignal.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/unit3.h"
@@ -13,6 +14,9 @@ void InitApplication() {
     Application.HelpFile = "vellro.hlp";
     static MessageBoxes boxes;
     SetMessageHandler(&boxes);
+    // Past a file-size limit a save then fails with its message, and the
+    // picture and the settings in memory survive.
+    IgnoreFileSizeSignal();
 }
 
 void CreateForms() {

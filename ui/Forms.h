@@ -3,7 +3,8 @@
 namespace vellaro {
 
 // The program entry's steps before its windows: the application's title and
-// help file name, and message boxes for the program's messages.
+// help file name, message boxes for the program's messages, and writes past
+// the file-size limit made to fail instead of ending the program.
 void InitApplication();
 
 // Creates the three windows in their order: the main window (which runs its

@@ -8,10 +8,10 @@
 #include "settings/Settings.h"
 #include "settings/SetupValues.h"
 #include "textfile/ColorTextReader.h"
-#include "ui/AnsiText.h"
 #include "ui/Unit2.h"
 #include "ui/WidgetFileBrowser.h"
 #include "widgets/CellPainter.h"
+#include "widgets/Cp1252Text.h"
 #include "widgets/DefaultErrorHandler.h"
 #include "Version.h"
 
@@ -31,7 +31,7 @@ bool Painting = false;
 const char* const ProductTitle = "Vellaro " VELLARO_VERSION " - colour text pictures for IRC";
 
 std::string PlayFileName() {
-    return StartDir + "/~vellro.tmp";
+    return StartDir.empty() ? std::string() : StartDir + "/~vellro.tmp";
 }
 
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QWidget(parent) {
@@ -55,8 +55,7 @@ void TfrmPrincipal::FormCreate() {
     WidgetFileBrowser browser(*lbDirs);
     ApplyInitialDir(browser);
     pnTitulo->setText(QString::fromUtf8(ProductTitle));
-    // Settings hold 8-bit code page text, which dfDelayChange reads back.
-    dfDelay->setText(FromAnsiText(Delay.str()));
+    dfDelay->setText(Cp1252ToQString(Delay.str()));
     pbUndo->setEnabled(false);
     // Only a regular file: a pipe or a device of that name would block the
     // start-up.
@@ -83,8 +82,10 @@ void TfrmPrincipal::dg1DrawCell(QPainter& Canvas, int Col, int Row, const QRect&
 }
 
 void TfrmPrincipal::pbExitClick() {
-    // Whether the play file was there or not does not matter.
-    ::unlink(PlayFileName().c_str());
+    // Whether the play file was there or not does not matter. Without a start
+    // directory there is none to delete.
+    if (const std::string playFile = PlayFileName(); !playFile.empty())
+        ::unlink(playFile.c_str());
     close();
     QCoreApplication::exit(0);
 }

@@ -18,6 +18,7 @@ class ColorChooser;
 class DirectoryList;
 class DriveBox;
 class FileList;
+class FileNameEdit;
 
 // The main window: the picture grid, the colour chooser, the file browser and
 // the command buttons. Its handlers live in files by concern: layout and life
@@ -37,7 +38,7 @@ public:
     QPushButton* pbExit = nullptr;
     QPushButton* pbGrava = nullptr;
     CellGrid* dg1 = nullptr;
-    QLineEdit* dfNome = nullptr;
+    FileNameEdit* dfNome = nullptr;
     DirectoryList* lbDirs = nullptr;
     DriveBox* cmbDrives = nullptr;
     FileList* lbArqs = nullptr;
@@ -83,6 +84,10 @@ public:
     void lbArqsChange();
     void pbGravaClick();
 
+protected:
+    // A control disabled while focused gives the focus to the window.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     // Unit1Layout.cpp: creates the controls at their places, in tab order.
     void createControls();
@@ -98,7 +103,8 @@ extern bool Painting;
 // The title line that pnTitulo shows.
 extern const char* const ProductTitle;
 
-// StartDir + "/~vellro.tmp": written by Play, deleted by Exit.
+// StartDir + "/~vellro.tmp": written by Play, deleted by Exit. Empty without
+// a start directory (it was removed before start-up), which the writer refuses.
 std::string PlayFileName();
 
 } // namespace vellaro

@@ -6,8 +6,8 @@
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
 #include "widgets/ColorChooser.h"
+#include "widgets/browser/FileNameEdit.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace vellaro {

@@ -12,9 +12,9 @@
 #include "ui/WriteArea.h"
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/FileList.h"
+#include "widgets/browser/FileNameEdit.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace vellaro {
@@ -24,11 +24,15 @@ namespace {
 // How much of the name field survives the file list's refill after a save.
 constexpr int KeptNameLength = 100;
 
-// The first count characters of text, never half of a surrogate pair.
-QString firstCharacters(const QString& text, int count) {
-    if (text.size() > count && text.at(count - 1).isHighSurrogate())
-        --count;
-    return text.left(count);
+// The name field's first KeptNameLength characters, in the file system's
+// bytes: its name's own bytes when it is no longer than that.
+std::string keptName(const FileNameEdit& field) {
+    const QString text = field.text();
+    if (text.size() <= KeptNameLength)
+        return field.fileName();
+    // Never half of a surrogate pair.
+    const int count = KeptNameLength - int(text.at(KeptNameLength - 1).isHighSurrogate());
+    return QFile::encodeName(text.left(count)).toStdString();
 }
 
 } // namespace
@@ -46,12 +50,16 @@ void TfrmPrincipal::lbArqsChange() {
 
 void TfrmPrincipal::pbGravaClick() {
     HideCursor();
-    const QString name = dfNome->text();
-    if (name.isEmpty() || name.contains(QLatin1Char('*'))) {
+    // The picked file's own bytes while the field shows its name unchanged.
+    const std::string name = dfNome->fileName();
+    if (name.empty() || name.find('*') != std::string::npos) {
         ShowErrorMessage("Please enter a valid name at field below the Save button.");
         return;
     }
-    const std::string target = JoinPath(lbDirs->directory(), QFile::encodeName(name).toStdString());
+    // Without a directory shown (started in one that was removed) the name
+    // stays empty, which the writer refuses; never a file in "/".
+    const std::string& directory = lbDirs->directory();
+    const std::string target = directory.empty() ? std::string() : JoinPath(directory, name);
     if (AlertOW && FileExists(target) && !AskAlertQuestion("File already exists. Overwrite?"))
         return;
     if (!ChooseWriteArea())
@@ -62,9 +70,9 @@ void TfrmPrincipal::pbGravaClick() {
     // refreshed all the same.
     WritePictureText(target);
     // The refill resets the field to the mask.
-    const QString kept = firstCharacters(dfNome->text(), KeptNameLength);
+    const std::string kept = keptName(*dfNome);
     lbArqs->refresh();
-    dfNome->setText(kept);
+    dfNome->setFileName(kept);
 }
 
 } // namespace vellaro

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 
 #include "ui/Controls.h"
+#include "ui/DisabledFocus.h"
 #include "ui/FormFont.h"
 
 #include "picture/Picture.h"
@@ -12,6 +13,7 @@
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/DriveBox.h"
 #include "widgets/browser/FileList.h"
+#include "widgets/browser/FileNameEdit.h"
 #include "Version.h"
 
 #include <QLabel>
@@ -54,7 +56,7 @@ void TfrmPrincipal::createControls() {
     dg1 = Place<CellGrid>(this, "dg1", 128, 48, 381, 405);
     SetUpPictureGrid(*dg1);
 
-    dfNome = Place<QLineEdit>(this, "dfNome", 8, 432, 113, 21);
+    dfNome = Place<FileNameEdit>(this, "dfNome", 8, 432, 113, 21);
     dfNome->setText(QStringLiteral("*.*"));
     lbDirs = Place<DirectoryList>(this, "lbDirs", 8, 68, 113, 117);
     cmbDrives = Place<DriveBox>(this, "cmbDrives", 8, 48, 113, 19);
@@ -101,6 +103,10 @@ void TfrmPrincipal::connectHandlers() {
 
     connect(dfDelay, &QLineEdit::textChanged, this, Guarded(this, &TfrmPrincipal::dfDelayChange));
     connect(pbPlay, &QPushButton::clicked, this, Guarded(this, &TfrmPrincipal::pbPlayClick));
+}
+
+bool TfrmPrincipal::focusNextPrevChild(bool next) {
+    return FocusWindowInsteadOfDisabled(*this) || QWidget::focusNextPrevChild(next);
 }
 
 } // namespace vellaro

@@ -5,9 +5,9 @@
 #include "platform/Messages.h"
 #include "settings/Settings.h"
 #include "textfile/ColorTextWriter.h"
-#include "ui/AnsiText.h"
 #include "ui/Hourglass.h"
 #include "ui/WriteArea.h"
+#include "widgets/Cp1252Text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +33,7 @@ private:
 } // namespace
 
 void TfrmPrincipal::dfDelayChange() {
-    Delay = AnsiText(dfDelay->text());
+    Delay = QStringToCp1252(dfDelay->text());
 }
 
 void TfrmPrincipal::pbPlayClick() {

@@ -2,15 +2,16 @@
 
 #include "platform/DirectoryEntries.h"
 #include "platform/Messages.h"
-#include "ui/AnsiText.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
+#include "ui/DisabledFocus.h"
 #include "ui/ProgramIcon.h"
+#include "widgets/Cp1252Text.h"
 #include "widgets/DefaultErrorHandler.h"
+#include "widgets/browser/FileNameEdit.h"
 #include "Version.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +75,7 @@ void TdlgSetup::createControls() {
 
     Panel2 = panel(this, "Panel2", 8, 149, 329, 168);
     dgInitialDir = PlaceText<QLabel>(Panel2, "dgInitialDir", "Initial Directory:", 12, 80, 93, 16);
-    dfInitialDir = Place<QLineEdit>(Panel2, "dfInitialDir", 112, 76, 201, 21);
+    dfInitialDir = Place<FileNameEdit>(Panel2, "dfInitialDir", 112, 76, 201, 21);
     cbGrid = PlaceText<QCheckBox>(Panel2, "cbGrid", "Grid", 12, 136, 53, 16);
     cbOverwrite =
         PlaceText<QCheckBox>(Panel2, "cbOverwrite", "Alert before overwriting", 161, 136, 157, 16);
@@ -99,8 +100,12 @@ void TdlgSetup::setValues(const SetupValues& values) {
 }
 
 SetupValues TdlgSetup::values() const {
-    return {QFile::encodeName(dfInitialDir->text()).toStdString(), AnsiText(dfDDE->text()),
-            cbGrid->isChecked(), cbOverwrite->isChecked(), cbSmart->isChecked()};
+    return {dfInitialDir->fileName(), QStringToCp1252(dfDDE->text()), cbGrid->isChecked(),
+            cbOverwrite->isChecked(), cbSmart->isChecked()};
+}
+
+bool TdlgSetup::focusNextPrevChild(bool next) {
+    return FocusWindowInsteadOfDisabled(*this) || QDialog::focusNextPrevChild(next);
 }
 
 void TdlgSetup::showEvent(QShowEvent* event) {
@@ -109,8 +114,8 @@ void TdlgSetup::showEvent(QShowEvent* event) {
 }
 
 void TdlgSetup::FormShow() {
-    dfInitialDir->setText(QFile::decodeName(QByteArray::fromStdString(shown_.InitialDir)));
-    dfDDE->setText(FromAnsiText(shown_.DDEServ));
+    dfInitialDir->setFileName(shown_.InitialDir);
+    dfDDE->setText(Cp1252ToQString(shown_.DDEServ));
     cbGrid->setChecked(shown_.Grid);
     cbOverwrite->setChecked(shown_.AlertOW);
     cbSmart->setChecked(shown_.SmartSel);
@@ -118,13 +123,18 @@ void TdlgSetup::FormShow() {
 
 void TdlgSetup::pbok2Click() {
     // The whole text is checked, before the settings cut it to their capacity.
-    if (!IsDirectory(values().InitialDir)) {
+    const std::string directory = values().InitialDir;
+    if (!IsDirectory(directory)) {
         ShowErrorMessage("You must enter an existing directory.");
         // Selected, so that typing replaces it.
         dfInitialDir->selectAll();
         dfInitialDir->setFocus();
         return;
     }
+    // Checked against the browser's directory, a relative name would be
+    // read at the next start against the start directory.
+    if (!directory.starts_with('/'))
+        dfInitialDir->setFileName(JoinPath(CurrentDirectory(), directory));
     accept();
 }
 

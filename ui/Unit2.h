@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace vellaro {
 
+class FileNameEdit;
+
 // The setup dialog, which is also the about box. Created once at start-up,
 // shown modally by "Setup". It shows the values it is given and hands back
 // what the user set; the caller stores them.
@@ -25,15 +27,17 @@ public:
     // What the controls show the next time the dialog is shown.
     void setValues(const SetupValues& values);
 
-    // What the controls hold: after OK, the user's choice (InitialDir as
-    // typed, an existing directory).
+    // What the controls hold: after OK, the user's choice (InitialDir an
+    // existing directory, absolute).
     SetupValues values() const;
 
     // Each time the dialog is shown: the controls show the values given.
     void FormShow();
 
     // OK: refuses a directory that does not exist, keeping the dialog open
-    // with the field focused; otherwise closes the dialog with OK.
+    // with the field focused; otherwise makes a relative directory absolute
+    // (it names one below the browser's directory now) and closes the dialog
+    // with OK.
     void pbok2Click();
 
     // The controls, by tab order; each one's objectName is its name here.
@@ -44,7 +48,7 @@ public:
     QLabel* Image1 = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* dgInitialDir = nullptr;
-    QLineEdit* dfInitialDir = nullptr;
+    FileNameEdit* dfInitialDir = nullptr;
     QLabel* dgDDEName = nullptr;
     QLineEdit* dfDDE = nullptr;
     QCheckBox* cbGrid = nullptr;
@@ -55,6 +59,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A control disabled while focused gives the focus to the dialog.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();

@@ -49,6 +49,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A control disabled while focused gives the focus to the dialog.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();

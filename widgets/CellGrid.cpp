@@ -1,6 +1,6 @@
 #include "widgets/CellGrid.h"
 
-#include "platform/Cp1252.h"
+#include "widgets/Cp1252Text.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -290,23 +290,24 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    for (const char32_t ch : event->text().toUcs4())
-        if (const auto byte = UnicodeToCp1252(ch))
-            emit keyPress(*byte);
+    for (const char byte : QStringToCp1252(event->text(), Unmapped::Drop))
+        emit keyPress(std::uint8_t(byte));
 }
 
 void CellGrid::mousePressEvent(QMouseEvent* event) {
+    // Any button takes the focus; only the left one moves the current cell
+    // or spans a selection, so a right or middle click loses neither.
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
-    if (const auto cell = cellAt(pos)) {
-        const bool extend = rangeSelect_ && event->button() == Qt::LeftButton &&
-                            (event->modifiers() & Qt::ShiftModifier);
-        // The press itself does not scroll, so that the cell under the
-        // pointer stays there for the drag that follows.
-        setSelection(extend ? anchor_ : *cell, *cell);
-    }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        if (const auto cell = cellAt(pos)) {
+            const bool extend = rangeSelect_ && (event->modifiers() & Qt::ShiftModifier);
+            // The press itself does not scroll, so that the cell under the
+            // pointer stays there for the drag that follows.
+            setSelection(extend ? anchor_ : *cell, *cell);
+        }
         selecting_ = true;
+    }
     emit mouseDown(event->button(), event->modifiers(), pos);
 }
 

@@ -21,10 +21,11 @@ struct CellState {
 // The selection is an anchor cell and a current cell, either of which may lie
 // outside the grid (a current cell outside shows no cursor). Without range
 // selection the anchor follows the current cell. Arrow, Page, Home and End
-// keys and mouse presses move the current cell and scroll it into view;
-// setSelection() does not scroll. While the left button is held the current
-// cell follows the pointer. The focus rectangle on the current cell is drawn
-// while the grid has the keyboard focus.
+// keys move the current cell and scroll it into view, a left press moves it
+// to the cell pressed; setSelection() does not scroll. While the left button
+// is held the current cell follows the pointer. Other buttons move nothing.
+// The focus rectangle on the current cell is drawn while the grid has the
+// keyboard focus.
 //
 // Before asking the owner to draw a cell, the grid fills it with its window
 // colour, or with its highlight colour when the cell is selected.

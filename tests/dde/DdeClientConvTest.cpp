@@ -12,6 +12,7 @@
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -28,7 +29,7 @@ class DdeClientConvTest : public QObject {
 
 private slots:
     void pokeAcknowledgedWithTheTextAndAZero() {
-        DdeServerProcess server("vtAck", "command", "ack");
+        DdeServerProcess server(u"vtAck"_s, u"command"_s, u"ack"_s);
         QVERIFY2(server.ready(), qPrintable(server.firstLine()));
         DdeClientConv conv;
         conv.setLink("vtAck", "command");
@@ -50,7 +51,7 @@ private slots:
     }
 
     void namesCompareWithoutCase() {
-        DdeServerProcess server("vtCase", "command", "ack");
+        DdeServerProcess server(u"vtCase"_s, u"command"_s, u"ack"_s);
         QVERIFY(server.ready());
         DdeClientConv conv;
         QVERIFY(linked(conv, "VTCASE", "COMMAND"));
@@ -58,12 +59,12 @@ private slots:
     }
 
     void pokeRefused() {
-        DdeServerProcess server("vtRefuse", "command", "refuse");
+        DdeServerProcess server(u"vtRefuse"_s, u"command"_s, u"refuse"_s);
         QVERIFY(server.ready());
         DdeClientConv conv;
         QVERIFY(linked(conv, "vtRefuse"));
         QVERIFY(!conv.pokeData(" ", "/play x"));
-        QVERIFY(server.nextPoke().startsWith("poke command"));
+        QVERIFY(server.nextPoke().startsWith(u"poke command"_s));
         QVERIFY(conv.isOpen());
     }
 
@@ -81,7 +82,7 @@ private slots:
     void noConversation() {
         QFETCH(QByteArray, service);
         QFETCH(QByteArray, topic);
-        DdeServerProcess server("vtServed", "command", "ack");
+        DdeServerProcess server(u"vtServed"_s, u"command"_s, u"ack"_s);
         QVERIFY(server.ready());
         DdeClientConv conv;
         conv.setLink(service.toStdString(), topic.toStdString());
@@ -96,7 +97,7 @@ private slots:
     }
 
     void setLinkClosesAnOpenLink() {
-        DdeServerProcess server("vtRelink", "command", "ack");
+        DdeServerProcess server(u"vtRelink"_s, u"command"_s, u"ack"_s);
         QVERIFY(server.ready());
         DdeClientConv conv;
         QVERIFY(linked(conv, "vtRelink"));
@@ -109,7 +110,7 @@ private slots:
 
     // A hung server: the poke fails after the 10 s time-out, and no later.
     void pokeTimesOut() {
-        DdeServerProcess server("vtHung", "command", "ack");
+        DdeServerProcess server(u"vtHung"_s, u"command"_s, u"ack"_s);
         QVERIFY(server.ready());
         DdeClientConv conv;
         QCOMPARE(conv.timeout(), 10000);
@@ -136,30 +137,63 @@ private slots:
 
     // The server keeps conversations to the client that made them.
     void serverRefusesUnknownConversations() {
-        DdeServerProcess server("vtGuard", "command", "ack");
+        DdeServerProcess server(u"vtGuard"_s, u"command"_s, u"ack"_s);
         QVERIFY(server.ready());
         DdeClientConv conv;
         QVERIFY(linked(conv, "vtGuard"));
 
         const auto poke = [](uint conversation, const QString& topic) {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                "org.vellaro.dde.vtguard", "/org/vellaro/dde", "org.vellaro.Dde", "Poke");
-            call.setArguments({QVariant::fromValue(conversation), topic, QString(" "),
+            QDBusMessage call =
+                QDBusMessage::createMethodCall(u"org.vellaro.dde.vtguard"_s, u"/org/vellaro/dde"_s,
+                                               u"org.vellaro.Dde"_s, u"Poke"_s);
+            call.setArguments({QVariant::fromValue(conversation), topic, u" "_s,
                                QVariant::fromValue(uint(1)), QByteArray("x", 2)});
             return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
         };
         // This process's connection is the client's, so number 1 is its own.
-        QCOMPARE(poke(1, "command").type(), QDBusMessage::ReplyMessage);
-        const QDBusMessage wrongTopic = poke(1, "other");
-        QCOMPARE(wrongTopic.errorName(), QString(dde::NoConversationError));
-        QCOMPARE(poke(99, "command").errorName(), QString(dde::NoConversationError));
+        QCOMPARE(poke(1, u"command"_s).type(), QDBusMessage::ReplyMessage);
+        const QDBusMessage wrongTopic = poke(1, u"other"_s);
+        QCOMPARE(wrongTopic.errorName(), QLatin1String(dde::NoConversationError));
+        QCOMPARE(poke(99, u"command"_s).errorName(), QLatin1String(dde::NoConversationError));
+    }
+
+    // One client cannot make the server hold more than 64 conversations;
+    // others are not hindered, and a closed one makes room.
+    void conversationsPerClientAreBounded() {
+        DdeServerProcess server(u"vtBound"_s, u"command"_s, u"ack"_s);
+        QVERIFY(server.ready());
+        const auto call = [](const QDBusConnection& bus, const char* method, const QVariant& arg) {
+            QDBusMessage message =
+                QDBusMessage::createMethodCall(u"org.vellaro.dde.vtbound"_s, u"/org/vellaro/dde"_s,
+                                               u"org.vellaro.Dde"_s, QLatin1String(method));
+            message.setArguments({arg});
+            return bus.call(message, QDBus::Block, 5000);
+        };
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        QList<uint> open;
+        for (int i = 0; i < 64; ++i) {
+            const QDBusMessage reply = call(bus, "Connect", u"command"_s);
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+            open.append(reply.arguments().constFirst().toUInt());
+        }
+        const QDBusMessage refused = call(bus, "Connect", u"command"_s);
+        QCOMPARE(refused.errorName(), u"org.freedesktop.DBus.Error.LimitsExceeded"_s);
+
+        QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"other"_s);
+        QCOMPARE(call(other, "Connect", u"command"_s).type(), QDBusMessage::ReplyMessage);
+        QDBusConnection::disconnectFromBus(u"other"_s);
+
+        QCOMPARE(call(bus, "Disconnect", QVariant::fromValue(open.takeLast())).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(call(bus, "Connect", u"command"_s).type(), QDBusMessage::ReplyMessage);
     }
 
     void secondServerForAServiceFails() {
-        DdeServerProcess first("vtTwice", "command", "ack");
+        DdeServerProcess first(u"vtTwice"_s, u"command"_s, u"ack"_s);
         QVERIFY(first.ready());
-        DdeServerProcess second("VTtwice", "command", "ack");
-        QVERIFY(second.firstLine().startsWith("failed"));
+        DdeServerProcess second(u"VTtwice"_s, u"command"_s, u"ack"_s);
+        QVERIFY(second.firstLine().startsWith(u"failed"_s));
     }
 };
 

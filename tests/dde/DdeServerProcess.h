@@ -73,8 +73,7 @@ private:
 
 // The line a dde_test_server prints for a poke of data to item on "command".
 inline QString PokeLine(const QByteArray& item, const QByteArray& data) {
-    return QLatin1String("poke command ") + QLatin1String(item.toHex()) + QLatin1String(" 1 ") +
-           QLatin1String(data.toHex());
+    return QString::fromLatin1("poke command " + item.toHex() + " 1 " + data.toHex());
 }
 
 } // namespace vellaro::test

@@ -24,11 +24,10 @@ int main(int argc, char** argv) {
                          std::fflush(stdout);
                          if (acknowledge)
                              return std::nullopt;
-                         return QString("refused by the test server");
+                         return QStringLiteral("refused by the test server");
                      });
-    QString error;
-    if (!server.start(argv[1], error)) {
-        std::printf("failed %s\n", error.toUtf8().constData());
+    if (const auto error = server.start(argv[1])) {
+        std::printf("failed %s\n", error->toUtf8().constData());
         return 1;
     }
     std::printf("ready\n");

@@ -3,9 +3,11 @@
 
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 using namespace vellaro;
 using namespace vellaro::test;
@@ -137,15 +139,41 @@ TEST(IniFileIo, UnreadableFileRaises) {
     EXPECT_THROW(ReadIniFile(dir.path()), IoError);
 }
 
-TEST(IniFileIo, FailedWriteNamesTheFile) {
+TEST(IniFileIo, FailedWriteRaisesTheSystemText) {
     TempDir dir;
-    const std::string path = dir.file("missing/a.ini");
     try {
-        WriteIniFile(path, IniFile("[S]\n"));
+        WriteIniFile(dir.file("missing/a.ini"), IniFile("[S]\n"));
         FAIL() << "no error";
     } catch (const IoError& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+        EXPECT_STREQ(error.what(), "No such file or directory");
     }
+}
+
+// Only a regular file of a size a real one has is read: a device or a pipe
+// could give bytes without end, and a huge file is no settings file.
+TEST(IniFileIo, FilesThatAreNoIniFilesRaise) {
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
+    WriteFileBytes(dir.file("huge"), "[S]\nk=v\n" + std::string(IniFile::MaxFileBytes, ';'));
+    WriteFileBytes(dir.file("largest"), "[S]\nk=v\n" + std::string(IniFile::MaxFileBytes - 8, ';'));
+    for (const char* name : {"zero", "fifo", "huge"})
+        EXPECT_THROW(ReadIniFile(dir.file(name)), IoError) << name;
+    EXPECT_EQ(ReadIniFile(dir.file("largest")).read("S", "k"), "v");
+}
+
+// A value with a line break would start lines of its own: other keys and
+// sections. It is not written, and the text stays as it was.
+TEST(IniFile, ValueWithALineBreakIsNotWritten) {
+    for (const char* value : {"a\nb", "a\r", "\r\n[Other]\nk=1"}) {
+        for (const char* before : {"", "[S]\nk=old\n"}) {
+            IniFile ini(before);
+            EXPECT_FALSE(ini.write("S", "k", value)) << value;
+            EXPECT_EQ(ini.text(), before) << value;
+        }
+    }
+    IniFile ini;
+    EXPECT_TRUE(ini.write("S", "k", "v"));
 }
 
 } // namespace

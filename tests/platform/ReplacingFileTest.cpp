@@ -1,17 +1,53 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/IoError.h"
+
+#include "support/KillPartWay.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vellaro;
 using namespace vellaro::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+using Strings = std::vector<std::string>;
+
+// Bytes that show where each part of them went: no run repeats, and no two
+// seeds give the same byte at the same place.
+std::string patterned(std::size_t size, char seed = 'a') {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char(seed + (i * 7 + i / 26) % 26 * 2);
+    return bytes;
+}
+
+// Saves content to path with ReplacingFile: 0, or the errno of the failure.
+int save(const std::string& path, const std::string& content) {
+    ReplacingFile file;
+    if (const int error = file.open(path))
+        return error;
+    try {
+        file.write(content);
+        file.commit();
+    } catch (const IoError& error) {
+        return error.error();
+    }
+    return 0;
+}
 
 TEST(ReplacingFile, AbandonedWriteKeepsTarget) {
     TempDir dir;
@@ -23,7 +59,7 @@ TEST(ReplacingFile, AbandonedWriteKeepsTarget) {
         file.write("new content");
     }
     EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(EntriesOf(dir.path()), Strings{"keep.txt"});
 }
 
 TEST(ReplacingFile, PipeWithoutReaderIsRefusedAtOnce) {
@@ -33,6 +69,206 @@ TEST(ReplacingFile, PipeWithoutReaderIsRefusedAtOnce) {
     ReplacingFile file;
     EXPECT_EQ(file.open(path), ENXIO);
     EXPECT_TRUE(fs::is_fifo(path));
+}
+
+// The rename is what makes a save real: when it fails, so does the save, the
+// target keeps what it was and the new content leaves no file.
+TEST(ReplacingFile, FailedRenameRaisesAndLeavesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("pic.txt");
+    WriteFileBytes(path, "old");
+    ReplacingFile file;
+    ASSERT_EQ(file.open(path), 0);
+    file.write("new");
+    // A directory that is not empty can be renamed over by nothing.
+    fs::remove(path);
+    fs::create_directory(path);
+    WriteFileBytes(path + "/inside", "kept");
+    try {
+        file.commit();
+        FAIL() << "the commit succeeded";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.error(), EISDIR);
+    }
+    EXPECT_EQ(EntriesOf(dir.path()), Strings{"pic.txt"});
+    EXPECT_EQ(ReadFileBytes(path + "/inside"), "kept");
+}
+
+// A dangling link as the target: the file it names is created, as cp does,
+// and the link stays.
+TEST(ReplacingFile, DanglingLinkGetsTheFileItNames) {
+    TempDir dir;
+    fs::create_directory(dir.file("sub"));
+    fs::create_symlink("sub/real.txt", dir.file("link"));
+    EXPECT_EQ(save(dir.file("link"), "new"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link")));
+    EXPECT_EQ(ReadFileBytes(dir.file("sub/real.txt")), "new");
+    EXPECT_EQ(EntriesOf(dir.file("sub")), Strings{"real.txt"});
+}
+
+volatile sig_atomic_t alarms = 0;
+
+// A pipe written in place, read slowly on the other side, while a timer
+// signal without SA_RESTART keeps interrupting the write: every byte arrives.
+TEST(ReplacingFile, InterruptedWriteToAPipeDeliversEveryByte) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string content = patterned(1024 * 1024);
+
+    // The reader's end is open before the writer comes, so the open cannot fail.
+    const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readEnd, 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        ::fcntl(readEnd, F_SETFL, 0);
+        std::string got;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(readEnd, buffer, sizeof buffer);
+            if (n > 0)
+                got.append(buffer, std::size_t(n));
+            else if (n == 0 || errno != EINTR)
+                break;
+            ::usleep(100);
+        }
+        ::_exit(got == content ? 0 : 1);
+    }
+
+    struct sigaction action {};
+    action.sa_handler = [](int) { alarms = alarms + 1; };
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
+    const itimerval every{{0, 200}, {0, 200}};
+    ASSERT_EQ(::setitimer(ITIMER_REAL, &every, nullptr), 0);
+    int error = 0;
+    {
+        ReplacingFile file;
+        error = file.open(fifo);
+        ::close(readEnd);
+        try {
+            if (!error) {
+                file.write(content);
+                file.commit();
+            }
+        } catch (const IoError& raised) {
+            error = raised.error();
+        }
+    }
+    const itimerval stop{};
+    ::setitimer(ITIMER_REAL, &stop, nullptr);
+    ::sigaction(SIGALRM, &previous, nullptr);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_EQ(error, 0) << std::strerror(error);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader missed bytes";
+    EXPECT_GT(alarms, 10) << "the write was hardly interrupted";
+}
+
+// The file systems a save meets: the machine's own, and small ones of the
+// test's own.
+class OnFileSystem : public testing::TestWithParam<ScratchMount::Kind> {};
+
+std::string kindName(const testing::TestParamInfo<ScratchMount::Kind>& info) {
+    return KindName(info.param);
+}
+
+// What a directory holds besides what its file system puts there itself.
+Strings savedEntries(const std::string& directory) {
+    Strings names = EntriesOf(directory);
+    std::erase(names, "lost+found");
+    return names;
+}
+
+// A save killed before its commit leaves the old file and nothing else: the
+// new content had no name yet.
+TEST_P(OnFileSystem, KilledSaveLeavesNothing) {
+    const ScratchMount mount(GetParam(), 8 << 20);
+    if (!mount.mounted())
+        GTEST_SKIP() << mount.why();
+    const std::string path = mount.file("pic.txt");
+    WriteFileBytes(path, "old");
+    EXPECT_TRUE(RunThenKill([&] {
+        // Never destroyed: the kill comes first.
+        auto* file = new ReplacingFile;
+        if (file->open(path) == 0)
+            file->write(patterned(30000));
+    }));
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(savedEntries(mount.path()), Strings{"pic.txt"});
+    EXPECT_EQ(save(path, "new"), 0);
+    EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OnFileSystem,
+                         testing::Values(ScratchMount::Kind::Tmpfs, ScratchMount::Kind::Ext4),
+                         kindName);
+
+// A writable file in a directory that takes no new file is written in place;
+// when the new content cannot fit, the old bytes stay exactly as they were.
+struct InPlaceCase {
+    const char* what;
+    ScratchMount::Kind kind;
+    bool fill;      // leave the file system without a free byte
+    long sizeLimit; // the file-size limit, or 0 for none
+    int error;      // what the save fails with
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class InPlace : public testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(InPlace, NewContentThatCannotFitLeavesTheOldBytes) {
+    const InPlaceCase& c = GetParam();
+    const ScratchMount mount(c.kind, 1 << 20);
+    if (!mount.mounted())
+        GTEST_SKIP() << mount.why();
+    const std::string path = mount.file("pic.txt");
+    // Whole pages: a write that is not stopped before it begins changes them.
+    const std::string old = patterned(3 * 4096, 'A');
+    WriteFileBytes(path, old);
+    ::chmod(path.c_str(), 0666);
+    if (c.fill)
+        FillFileSystem(mount.file("filler"));
+    ::chmod(mount.path().c_str(), 0555);
+    const std::string content = patterned(40000);
+    const auto inPlaceSave = [&] {
+        if (c.sizeLimit > 0)
+            return RunWithFileSizeLimit(
+                c.sizeLimit, [&] { return RunUnprivileged([&] { return save(path, content); }); });
+        return RunUnprivileged([&] { return save(path, content); });
+    };
+    EXPECT_EQ(inPlaceSave(), c.error) << c.what;
+    EXPECT_EQ(ReadFileBytes(path), old) << c.what;
+    ::chmod(mount.path().c_str(), 0777);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InPlace,
+    testing::Values(
+        InPlaceCase{"full, space reserved first", ScratchMount::Kind::Tmpfs, true, 0, ENOSPC},
+        InPlaceCase{"full, free space checked where none can be reserved", ScratchMount::Kind::Ext2,
+                    true, 0, ENOSPC},
+        InPlaceCase{"over the file-size limit", ScratchMount::Kind::Ext4, false, 20000, EFBIG}));
+
+// With room enough, the file in place ends up holding exactly the new content,
+// shorter or longer than the old.
+TEST(ReplacingFile, InPlaceWriteCutsToTheNewLength) {
+    TempDir dir;
+    const std::string path = dir.file("pic.txt");
+    ::chmod(dir.path().c_str(), 0555);
+    for (const std::size_t size : {std::size_t(10), std::size_t(9000), std::size_t(0)}) {
+        WriteFileBytes(path, patterned(5000, 'A'));
+        ::chmod(path.c_str(), 0666);
+        EXPECT_EQ(RunUnprivileged([&] { return save(path, patterned(size)); }), 0) << size;
+        EXPECT_EQ(ReadFileBytes(path), patterned(size)) << size;
+    }
+    ::chmod(dir.path().c_str(), 0777);
+    EXPECT_EQ(EntriesOf(dir.path()), Strings{"pic.txt"});
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 namespace vellaro::test {
 
+using namespace Qt::StringLiterals;
+
 quint16 FreeLocalPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -19,9 +21,9 @@ quint16 FreeLocalPort() {
 }
 
 QString NgircdPath() {
-    QString path = QStandardPaths::findExecutable("ngircd");
+    QString path = QStandardPaths::findExecutable(u"ngircd"_s);
     if (path.isEmpty())
-        path = QStandardPaths::findExecutable("ngircd", {"/usr/sbin", "/usr/local/sbin"});
+        path = QStandardPaths::findExecutable(u"ngircd"_s, {u"/usr/sbin"_s, u"/usr/local/sbin"_s});
     return path;
 }
 
@@ -40,7 +42,7 @@ IrcServer::~IrcServer() {
 
 bool IrcServer::writeConfig() {
     QString config =
-        QString("[Global]\n"
+        QString(u"[Global]\n"
                 "Name = irc.vellaro.test\n"
                 "Info = Vellaro test server\n"
                 "AdminInfo1 = test\nAdminInfo2 = test\nAdminEMail = test@vellaro.test\n"
@@ -48,24 +50,24 @@ bool IrcServer::writeConfig() {
                 "Ports = %1\n"
                 "PidFile = %2/ngircd.pid\n"
                 "MotdFile = %2/ngircd.motd\n"
-                "HelpFile = %2/none\n")
+                u"HelpFile = %2/none\n"_s)
             .arg(port_)
             .arg(dir_.path());
     if (!options_.password.isEmpty())
-        config += "Password = " + options_.password + "\n";
-    config += "[Limits]\nMaxConnectionsIP = 0\nMaxNickLength = 30\nMaxJoins = 0\n"
-              "[Options]\nDNS = no\nIdent = no\nPAM = no\n"
-              "IncludeDir = " +
+        config += u"Password = "_s + QString::fromUtf8(options_.password) + u"\n"_s;
+    config += u"[Limits]\nMaxConnectionsIP = 0\nMaxNickLength = 30\nMaxJoins = 0\n"
+              u"[Options]\nDNS = no\nIdent = no\nPAM = no\n"
+              u"IncludeDir = "_s +
               dir_.path() +
-              "/conf.d\n"
-              "[Operator]\nName = tester\nPassword = secret\n";
+              u"/conf.d\n"
+              u"[Operator]\nName = tester\nPassword = secret\n"_s;
     if (tlsPort_ != 0)
-        config += QString("[SSL]\nCertFile = %1\nKeyFile = %2\nPorts = %3\n")
+        config += u"[SSL]\nCertFile = %1\nKeyFile = %2\nPorts = %3\n"_s
                       .arg(options_.certFile, options_.keyFile)
                       .arg(tlsPort_);
 
-    QFile file(dir_.filePath("ngircd.conf"));
-    QFile motd(dir_.filePath("ngircd.motd"));
+    QFile file(dir_.filePath(u"ngircd.conf"_s));
+    QFile motd(dir_.filePath(u"ngircd.motd"_s));
     if (!file.open(QIODevice::WriteOnly) || !motd.open(QIODevice::WriteOnly))
         return false;
     motd.write("Vellaro test server\n");
@@ -75,24 +77,24 @@ bool IrcServer::writeConfig() {
 bool IrcServer::start() {
     const QString ngircd = NgircdPath();
     if (ngircd.isEmpty()) {
-        error_ = "ngircd is not installed";
+        error_ = u"ngircd is not installed"_s;
         return false;
     }
     if (!writeConfig()) {
-        error_ = "cannot write the configuration";
+        error_ = u"cannot write the configuration"_s;
         return false;
     }
-    const QString config = dir_.filePath("ngircd.conf");
+    const QString config = dir_.filePath(u"ngircd.conf"_s);
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(ngircd, {"--configtest", "-f", config});
+    check.start(ngircd, {u"--configtest"_s, u"-f"_s, config});
     check.waitForFinished(10000);
     if (check.exitCode() != 0) {
-        error_ = "ngircd --configtest: " + QString::fromLocal8Bit(check.readAll());
+        error_ = u"ngircd --configtest: "_s + QString::fromLocal8Bit(check.readAll());
         return false;
     }
 
-    process_.start(ngircd, {"--nodaemon", "-f", config});
+    process_.start(ngircd, {u"--nodaemon"_s, u"-f"_s, config});
     const QDeadlineTimer deadline(10000);
     for (const quint16 port : {port_, tlsPort_}) {
         if (port == 0)
@@ -104,7 +106,7 @@ bool IrcServer::start() {
                 break;
             if (deadline.hasExpired() || process_.state() == QProcess::NotRunning) {
                 process_.waitForFinished(100);
-                error_ = "ngircd did not start: " + QString::fromLocal8Bit(process_.readAll());
+                error_ = u"ngircd did not start: "_s + QString::fromLocal8Bit(process_.readAll());
                 return false;
             }
             QThread::msleep(50);

@@ -61,8 +61,8 @@ TEST(PlayCommand, Refused) {
     };
     for (const std::string& data : cases) {
         const auto parsed = ParsePlayCommand(data);
-        ASSERT_TRUE(std::holds_alternative<CommandRefusal>(parsed)) << data;
-        EXPECT_FALSE(std::get<CommandRefusal>(parsed).reason.empty()) << data;
+        ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << data;
+        EXPECT_FALSE(std::get<Refusal>(parsed).reason.empty()) << data;
     }
 }
 

@@ -35,9 +35,8 @@ TEST(SplitPlayLines, LinesWithoutCrLfOrNul) {
         EXPECT_EQ(SplitPlayLines(c.bytes), c.lines) << c.bytes;
 }
 
-std::string refusal(const std::variant<std::string, CommandRefusal>& read) {
-    return std::holds_alternative<CommandRefusal>(read) ? std::get<CommandRefusal>(read).reason
-                                                        : std::string();
+std::string refusal(const std::variant<std::string, Refusal>& read) {
+    return std::holds_alternative<Refusal>(read) ? std::get<Refusal>(read).reason : std::string();
 }
 
 TEST(ReadPlayFile, ReadsARegularFileWhole) {
@@ -71,13 +70,26 @@ TEST(ReadPlayFile, RefusesWhatIsNotARegularFile) {
         EXPECT_FALSE(refusal(ReadPlayFile(path)).empty()) << path;
 }
 
+// The kernel's files pass for regular ones; /proc/self/environ would post the
+// relay's environment, its password too.
+TEST(ReadPlayFile, RefusesFilesOfPseudoFileSystems) {
+    for (const char* path :
+         {"/proc/self/environ", "/proc/self/status", "/sys/kernel/uevent_seqnum"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(path, &info), 0) << path;
+        ASSERT_TRUE(S_ISREG(info.st_mode)) << path;
+        EXPECT_NE(refusal(ReadPlayFile(path)).find("pseudo file system"), std::string::npos)
+            << path;
+    }
+}
+
 TEST(ReadPlayFile, RefusesAnUnreadableFile) {
     TempDir dir;
     WriteFileBytes(dir.file("secret"), "x\r\n");
     ASSERT_EQ(::chmod(dir.file("secret").c_str(), 0200), 0);
     const int refused = RunUnprivileged([&] {
         const auto read = ReadPlayFile(dir.file("secret"));
-        return std::holds_alternative<CommandRefusal>(read) ? 1 : 0;
+        return std::holds_alternative<Refusal>(read) ? 1 : 0;
     });
     EXPECT_EQ(refused, 1);
 }

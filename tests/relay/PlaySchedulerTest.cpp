@@ -46,7 +46,7 @@ Play play(std::vector<std::string> lines, Millis delay, std::string path = "/p")
 TEST(PlayScheduler, DelayIsTheGapBetweenLinesAndAnEmptyLineAPause) {
     PlayScheduler scheduler(std::nullopt);
     scheduler.setTarget("#art", 400);
-    scheduler.add(play({"a", "b", "", "c"}, 300ms));
+    ASSERT_TRUE(scheduler.add(play({"a", "b", "", "c"}, 300ms)));
     const auto sent = run(scheduler);
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0].event, (PlayEvent{PlayEvent::Kind::Text, "a", "/p", 1, 4, false}));
@@ -60,9 +60,9 @@ TEST(PlayScheduler, DelayIsTheGapBetweenLinesAndAnEmptyLineAPause) {
 TEST(PlayScheduler, PlaysQueueInOrder) {
     PlayScheduler scheduler(std::nullopt);
     scheduler.setTarget("#art", 400);
-    scheduler.add(play({"1a", "1b"}, 100ms, "/one"));
-    scheduler.add(play({"2a"}, 500ms, "/two"));
-    scheduler.add(play({}, 0ms, "/empty"));
+    ASSERT_TRUE(scheduler.add(play({"1a", "1b"}, 100ms, "/one")));
+    ASSERT_TRUE(scheduler.add(play({"2a"}, 500ms, "/two")));
+    ASSERT_TRUE(scheduler.add(play({}, 0ms, "/empty")));
     const auto sent = run(scheduler);
     std::vector<std::string> order;
     for (const Sent& s : sent)
@@ -78,7 +78,7 @@ TEST(PlayScheduler, PlaysQueueInOrder) {
 TEST(PlayScheduler, ASplitLineGoesAtOnce) {
     PlayScheduler scheduler(std::nullopt);
     scheduler.setTarget("#art", 20);
-    scheduler.add(play({std::string(50, 'x'), "y"}, 1000ms));
+    ASSERT_TRUE(scheduler.add(play({std::string(50, 'x'), "y"}, 1000ms)));
     const auto sent = run(scheduler);
     ASSERT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 0ms, 0ms, 1000ms}));
     EXPECT_FALSE(sent[0].event.continued);
@@ -90,7 +90,7 @@ TEST(PlayScheduler, ASplitLineGoesAtOnce) {
 TEST(PlayScheduler, FloodLimitsPaceAZeroDelay) {
     PlayScheduler scheduler(FloodLimits{});
     scheduler.setTarget("#art", 400);
-    scheduler.add(play(std::vector<std::string>(9, "short"), 0ms));
+    ASSERT_TRUE(scheduler.add(play(std::vector<std::string>(9, "short"), 0ms)));
     // A burst of five lines, then one a second.
     EXPECT_EQ(textTimes(run(scheduler, 10000ms)),
               (std::vector<Millis>{10000ms, 10000ms, 10000ms, 10000ms, 10000ms, 11000ms, 12000ms,
@@ -102,7 +102,7 @@ TEST(PlayScheduler, FloodLimitsCountBytes) {
     scheduler.setTarget("#art", 490);
     // Each line is 500 bytes on the wire: four fill the 2048-byte burst.
     const std::string text(500 - PrivmsgLine("#art", "").size(), 'x');
-    scheduler.add(play(std::vector<std::string>(6, text), 0ms));
+    ASSERT_TRUE(scheduler.add(play(std::vector<std::string>(6, text), 0ms)));
     const auto times = textTimes(run(scheduler, 10000ms));
     ASSERT_EQ(times.size(), 6u);
     EXPECT_EQ(times[3], 10000ms);
@@ -116,12 +116,12 @@ TEST(PlayScheduler, OtherLinesCountAndNoLimitsMeansDelayAlone) {
     paced.setTarget("#art", 400);
     for (int i = 0; i < 5; ++i)
         paced.countOther(20, 5000ms); // registering
-    paced.add(play({"a", "b"}, 0ms));
+    ASSERT_TRUE(paced.add(play({"a", "b"}, 0ms)));
     EXPECT_EQ(textTimes(run(paced, 5000ms)), (std::vector<Millis>{6000ms, 7000ms}));
 
     PlayScheduler unpaced(std::nullopt);
     unpaced.setTarget("#art", 400);
-    unpaced.add(play(std::vector<std::string>(20, "a"), 0ms));
+    ASSERT_TRUE(unpaced.add(play(std::vector<std::string>(20, "a"), 0ms)));
     const auto times = textTimes(run(unpaced, 5000ms));
     EXPECT_EQ(times, std::vector<Millis>(20, 5000ms));
 }
@@ -129,8 +129,8 @@ TEST(PlayScheduler, OtherLinesCountAndNoLimitsMeansDelayAlone) {
 TEST(PlayScheduler, ClearDropsThePlayUnderWay) {
     PlayScheduler scheduler(std::nullopt);
     scheduler.setTarget("#art", 400);
-    scheduler.add(play({"a", "b", "c"}, 1000ms));
-    scheduler.add(play({"d"}, 1000ms));
+    ASSERT_TRUE(scheduler.add(play({"a", "b", "c"}, 1000ms)));
+    ASSERT_TRUE(scheduler.add(play({"d"}, 1000ms)));
     EXPECT_EQ(scheduler.poll(0ms).events.size(), 1u);
     EXPECT_EQ(scheduler.clear(), 2u);
     EXPECT_TRUE(scheduler.idle());
@@ -138,8 +138,54 @@ TEST(PlayScheduler, ClearDropsThePlayUnderWay) {
     EXPECT_TRUE(due.events.empty());
     EXPECT_FALSE(due.wakeAt.has_value());
     // A new play starts from its first line.
-    scheduler.add(play({"e"}, 1000ms));
+    ASSERT_TRUE(scheduler.add(play({"e"}, 1000ms)));
     EXPECT_EQ(scheduler.poll(5000ms).events.at(0).text, "e");
+}
+
+// The relay also polls at once whenever a play arrives: polls in the middle of
+// a wait, and a play added then, leave the next line at the last one + DELAY.
+TEST(PlayScheduler, AnEarlyPollKeepsTheWakeUp) {
+    for (const auto limits : {std::optional<FloodLimits>(), std::optional(FloodLimits{})}) {
+        SCOPED_TRACE(limits ? "flood limits" : "no limits");
+        PlayScheduler scheduler(limits);
+        scheduler.setTarget("#art", 400);
+        ASSERT_TRUE(scheduler.add(play({"a", "b", "c"}, 1000ms, "/one")));
+        EXPECT_EQ(scheduler.poll(10000ms).wakeAt, 11000ms);
+        EXPECT_EQ(scheduler.poll(10300ms).wakeAt, 11000ms);
+        ASSERT_TRUE(scheduler.add(play({"d"}, 500ms, "/two")));
+        const auto early = scheduler.poll(10400ms);
+        EXPECT_TRUE(early.events.empty());
+        EXPECT_EQ(early.wakeAt, 11000ms);
+        EXPECT_TRUE(scheduler.poll(10999ms).events.empty());
+        EXPECT_EQ(textTimes(run(scheduler, 11000ms)),
+                  (std::vector<Millis>{11000ms, 12000ms, 12500ms}));
+    }
+}
+
+TEST(PlayScheduler, QueueIsBoundedByCountAndBytes) {
+    PlayScheduler scheduler(std::nullopt);
+    scheduler.setTarget("#art", 400);
+    for (std::size_t i = 0; i < MaxQueuedPlays; ++i)
+        ASSERT_TRUE(scheduler.add(play({"a"}, 1000ms))) << i;
+    EXPECT_FALSE(scheduler.add(play({"a"}, 1000ms)));
+    // The first one played makes room for one more.
+    scheduler.poll(0ms);
+    EXPECT_TRUE(scheduler.add(play({"a"}, 1000ms)));
+    EXPECT_FALSE(scheduler.add(play({"a"}, 1000ms)));
+    EXPECT_EQ(scheduler.clear(), MaxQueuedPlays);
+
+    // What a play holds counts, its lines' own keeping too; a play alone is
+    // never refused.
+    const std::string half(MaxQueuedBytes / 2, 'x');
+    EXPECT_TRUE(scheduler.add(play({half}, 1000ms)));
+    EXPECT_FALSE(scheduler.add(play({half}, 1000ms)));
+    EXPECT_TRUE(scheduler.add(play({"small"}, 1000ms)));
+    scheduler.clear();
+    const std::vector<std::string> manyEmpty(MaxQueuedBytes / 2 / sizeof(std::string), "");
+    EXPECT_TRUE(scheduler.add(play(manyEmpty, 1000ms)));
+    EXPECT_FALSE(scheduler.add(play(manyEmpty, 1000ms)));
+    scheduler.clear();
+    EXPECT_TRUE(scheduler.add(play({std::string(2 * MaxQueuedBytes, 'x')}, 1000ms)));
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -21,10 +23,10 @@ const QByteArray Channel = "#art";
 const QByteArray Nick = "painter";
 
 QStringList relayArguments(quint16 port, const QString& service, QStringList more = {}) {
-    return QStringList{"--server",  QString("127.0.0.1:%1").arg(port),
-                       "--nick",    Nick,
-                       "--channel", Channel,
-                       "--service", service} +
+    return QStringList{u"--server"_s,  u"127.0.0.1:%1"_s.arg(port),
+                       u"--nick"_s,    QString::fromLatin1(Nick),
+                       u"--channel"_s, QString::fromLatin1(Channel),
+                       u"--service"_s, service} +
            more;
 }
 
@@ -53,17 +55,18 @@ std::string rainbowLine() {
 bool makeCertificate(const QString& dir, const QString& name, const QString& host) {
     QProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start("openssl",
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
-                   dir + "/" + name + "-key.pem", "-out", dir + "/" + name + "-cert.pem", "-subj",
-                   "/CN=" + host, "-addext", "subjectAltName=DNS:" + host});
+    const QString stem = dir + u'/' + name;
+    openssl.start(u"openssl"_s,
+                  {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s,
+                   u"2"_s, u"-keyout"_s, stem + u"-key.pem"_s, u"-out"_s, stem + u"-cert.pem"_s,
+                   u"-subj"_s, u"/CN="_s + host, u"-addext"_s, u"subjectAltName=DNS:"_s + host});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
         qWarning("openssl: %s", openssl.readAll().constData());
         return false;
     }
     // ngircd reads them after it has become "nobody".
-    for (const char* part : {"-key.pem", "-cert.pem"})
-        ::chmod((dir + "/" + name + part).toLocal8Bit().constData(), 0644);
+    for (const QString& part : {u"-key.pem"_s, u"-cert.pem"_s})
+        ::chmod((stem + part).toLocal8Bit().constData(), 0644);
     return true;
 }
 
@@ -106,15 +109,15 @@ private slots:
         QVERIFY(setUp(s));
         const std::string rainbow = rainbowLine();
         QCOMPARE(rainbow.size(), std::size_t(560));
-        const std::string path = writeFile("~vellro.tmp", "plain text\r\n"
-                                                          "\x03"
-                                                          "04,01red on black\x03 back\r\n"
-                                                          "\r\n" +
-                                                              std::string("a\rb\0c\r\n", 7) +
-                                                              "caf\xe9 \x80 \x93quoted\x94\r\n" +
-                                                              rainbow +
-                                                              "\r\n\x03"
-                                                              "04,04stripe   \r\nlast\r\n");
+        const std::string path =
+            writeFile("~vellro.tmp", "plain text\r\n"
+                                     "\x03"
+                                     "04,01red on black\x03 back\r\n"
+                                     "\r\n" +
+                                         std::string("a\rb\0c\r\n", 7) +
+                                         "caf\xe9 \x80 \x93quoted\x94\r\n" + rainbow +
+                                         "\r\n\x03"
+                                         "04,04stripe   \r\nlast\r\n");
         QVERIFY(PokeRelay(s.service, "/play " + path + " 400"));
         // Read whole before the answer: the editor may delete it at once.
         QVERIFY(std::remove(path.c_str()) == 0);
@@ -170,7 +173,7 @@ private slots:
         QFETCH(bool, throttle);
         QFETCH(int, lines);
         Setup s;
-        QVERIFY(setUp(s, throttle ? QStringList() : QStringList{"--no-throttle"}));
+        QVERIFY(setUp(s, throttle ? QStringList() : QStringList{u"--no-throttle"_s}));
         std::string content;
         QList<QByteArray> expected;
         for (int i = 1; i <= lines; ++i) {
@@ -192,9 +195,9 @@ private slots:
         } else if (throttle) {
             // A burst of five, then one a second.
             for (int i = 5; i < lines; ++i)
-                QVERIFY2(got[i].at - got[0].at >= (i - 4) * 1000 - slack,
-                         qPrintable(
-                             QString("line %1 after %2 ms").arg(i + 1).arg(got[i].at - got[0].at)));
+                QVERIFY2(
+                    got[i].at - got[0].at >= (i - 4) * 1000 - slack,
+                    qPrintable(u"line %1 after %2 ms"_s.arg(i + 1).arg(got[i].at - got[0].at)));
         } else {
             // Paced, these would take seven seconds at least; ngircd itself
             // holds back a fast sender to about three lines a second.
@@ -220,6 +223,7 @@ private slots:
             "/play " + dir + " 10",
             "/play " + dir + "/big 10",
             "/play " + dir + "/fifo 10",
+            "/play /proc/self/environ 0",
         };
         for (const std::string& command : commands) {
             QElapsedTimer clock;
@@ -231,6 +235,18 @@ private slots:
         QVERIFY(PokeRelay(s.service, "/play " + ok + " 0"));
         QVERIFY(
             s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() == 1; }, 5000));
+    }
+
+    // So many plays queued that no user would: the next one is refused.
+    void playsQueueWithinBounds() {
+        Setup s;
+        QVERIFY(setUp(s));
+        const std::string path = writeFile("queued", "first\r\nsecond\r\n");
+        for (int i = 0; i < 16; ++i)
+            QVERIFY2(PokeRelay(s.service, "/play " + path + " 60000"),
+                     qPrintable(QString::number(i)));
+        QVERIFY(!PokeRelay(s.service, "/play " + path + " 60000"));
+        QVERIFY(s.relay->waitForOutput("refused: too many plays queued", 1000));
     }
 
     // Started before its server: refuses plays until it has joined, and keeps
@@ -292,6 +308,50 @@ private slots:
             QCOMPARE(got[i].text, "first " + QByteArray::number(i + 1));
     }
 
+    void endsInOrderOnASignal_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("SIGTERM during a play") << int(SIGTERM) << true;
+        QTest::newRow("SIGINT during a play") << int(SIGINT) << true;
+        QTest::newRow("SIGTERM between plays") << int(SIGTERM) << false;
+    }
+
+    // A signal ends the relay in order: it leaves the server with a QUIT of
+    // its own, abandons the play under way, and exits 0 without reconnecting.
+    void endsInOrderOnASignal() {
+        QFETCH(int, signal);
+        QFETCH(bool, playing);
+        Setup s;
+        QVERIFY(setUp(s));
+        if (playing) {
+            std::string content;
+            for (int i = 1; i <= 10; ++i)
+                content += "line " + std::to_string(i) + "\r\n";
+            QVERIFY(PokeRelay(s.service, "/play " + writeFile("stopped", content) + " 300"));
+            QVERIFY(s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 2; },
+                                       10000));
+        }
+        s.relay->signal(signal);
+        QVERIFY2(s.relay->waitForCleanExit(3000), s.relay->output().constData());
+        // ngircd passes the reason on in quotes.
+        const QByteArray quit = ":" + Nick + "!";
+        QVERIFY(s.listener.waitFor(
+            [&] {
+                for (const auto& line : s.listener.lines())
+                    if (line.bytes.startsWith(quit) &&
+                        line.bytes.contains(" QUIT :\"Vellaro relay stopped\""))
+                        return true;
+                return false;
+            },
+            3000));
+        const QByteArray output = s.relay->output();
+        QVERIFY2(output.contains("stopping on SIG"), output.constData());
+        QVERIFY2(!output.contains("connection lost") && !output.contains("reconnecting"),
+                 output.constData());
+        QCOMPARE(output.contains("1 play(s) abandoned"), playing);
+        QVERIFY(s.listener.messagesFrom(Nick).size() < 10);
+    }
+
     void tls_data() {
         QTest::addColumn<QString>("certificate"); // the server's
         QTest::addColumn<bool>("trusted");        // --ca-file given
@@ -310,24 +370,28 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QByteArray, complaint);
         const QString dir = QString::fromStdString(files_.path());
-        if (!QFile::exists(dir + "/localhost-cert.pem")) {
-            QVERIFY(makeCertificate(dir, "localhost", "localhost"));
-            QVERIFY(makeCertificate(dir, "elsewhere", "elsewhere.invalid"));
+        if (!QFile::exists(dir + u"/localhost-cert.pem"_s)) {
+            QVERIFY(makeCertificate(dir, u"localhost"_s, u"localhost"_s));
+            QVERIFY(makeCertificate(dir, u"elsewhere"_s, u"elsewhere.invalid"_s));
         }
-        IrcServer server(
-            {dir + "/" + certificate + "-cert.pem", dir + "/" + certificate + "-key.pem", {}});
+        const QString stem = dir + u'/' + certificate;
+        IrcServer server({stem + u"-cert.pem"_s, stem + u"-key.pem"_s, {}});
         QVERIFY2(server.start(), qPrintable(server.error()));
         IrcTestClient listener;
         QVERIFY(listener.join(server.port(), "watcher", Channel));
 
         const QString service = NextRelayService();
-        QStringList arguments{"--server", QString("localhost:%1").arg(server.tlsPort()),
-                              "--tls",    "--nick",
-                              Nick,       "--channel",
-                              Channel,    "--service",
+        QStringList arguments{u"--server"_s,
+                              u"localhost:%1"_s.arg(server.tlsPort()),
+                              u"--tls"_s,
+                              u"--nick"_s,
+                              QString::fromLatin1(Nick),
+                              u"--channel"_s,
+                              QString::fromLatin1(Channel),
+                              u"--service"_s,
                               service};
         if (trusted)
-            arguments << "--ca-file" << dir + "/" + certificate + "-cert.pem";
+            arguments << u"--ca-file"_s << stem + u"-cert.pem"_s;
         RelayProcess relay(arguments);
         if (!accepted) {
             QVERIFY(relay.waitForOutput("connection lost", 10000));
@@ -366,6 +430,14 @@ private slots:
             QVERIFY(!relay.output().contains("registered"));
         }
         QVERIFY(!relay.output().contains(password.isEmpty() ? "letmein" : password));
+
+        // Nor does anything that can read the relay's memory find it there.
+        QFile environment(u"/proc/%1/environ"_s.arg(relay.pid()));
+        QVERIFY(environment.open(QIODevice::ReadOnly));
+        const QByteArray variables = environment.readAll();
+        QVERIFY(variables.contains("PATH="));
+        if (!password.isEmpty())
+            QVERIFY(!variables.contains(password));
     }
 };
 

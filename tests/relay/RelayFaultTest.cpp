@@ -7,26 +7,30 @@
 
 #include "support/TempDir.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const std::string Channel = "#art";
 
 QStringList relayArguments(quint16 port, const QString& service) {
-    return {"--server",  QString("127.0.0.1:%1").arg(port),
-            "--nick",    "painter",
-            "--channel", QString::fromStdString(Channel),
-            "--service", service,
-            "--timeout", "1"};
+    return {u"--server"_s,  u"127.0.0.1:%1"_s.arg(port),
+            u"--nick"_s,    u"painter"_s,
+            u"--channel"_s, QString::fromStdString(Channel),
+            u"--service"_s, service,
+            u"--timeout"_s, u"1"_s};
 }
 
 // The texts of the PRIVMSGs to the channel among lines.
@@ -45,13 +49,27 @@ bool holds(const std::vector<std::string>& lines, const std::string& line) {
 
 // The most memory the process has held at once, in KiB; -1 when unknown.
 long peakMemoryKb(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
+    QFile status(u"/proc/%1/status"_s.arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Lets the relay's freed memory show at once: blocks that AddressSanitizer
+// holds back would count as growth.
+void limitQuarantine() {
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
+    if (!asan.contains("quarantine_size_mb"))
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "quarantine_size_mb=1");
+}
+
+// Whether a program serves the DDE service on the session bus.
+bool served(const QString& service) {
+    const QString busName = u"org.vellaro.dde."_s + service.toLower();
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(busName).value();
 }
 
 } // namespace
@@ -144,6 +162,111 @@ private slots:
         QCOMPARE(server.connections(), 2);
     }
 
+    // A server that floods PINGs and never reads the answers: at most 64 KiB
+    // of them wait to be sent, then the relay drops the connection as stalled
+    // and makes a new one, its memory bounded all the while.
+    void serverThatStopsReading() {
+        ScriptedServer server([](ScriptedServer::Connection& c) {
+            if (!c.welcome(Channel))
+                return;
+            if (c.number() > 1) {
+                c.serveUntilClosed();
+                return;
+            }
+            std::string pings;
+            for (int i = 0; i < 1000; ++i)
+                pings += "PING :flood\r\n";
+            while (c.send(pings))
+                ;
+        });
+        limitQuarantine();
+        RelayProcess relay(relayArguments(server.port(), NextRelayService()));
+        QVERIFY(relay.waitForOutput("joined #art", 5000));
+
+        const long before = peakMemoryKb(relay.pid());
+        QVERIFY(before > 0);
+        // Unbounded, the relay grows by some 100 MB a second: stop well before.
+        const auto grownKb = [&] { return peakMemoryKb(relay.pid()) - before; };
+        QVERIFY(ScriptedServer::waitUntil(
+            [&] { return relay.output().contains("stopped reading") || grownKb() > 256 * 1024; },
+            20000));
+        QVERIFY2(grownKb() < 8 * 1024, qPrintable(u"grew by %1 KiB"_s.arg(grownKb())));
+        QVERIFY(relay.output().contains("connection lost: the server stopped reading"));
+        QVERIFY(ScriptedServer::waitUntil([&] { return relay.output().count("joined #art") == 2; },
+                                          10000));
+        QCOMPARE(server.connections(), 2);
+    }
+
+    // The server takes the QUIT but keeps the connection open: the relay lets
+    // the DDE service go at once, waits 2 s for the server, and ends.
+    void signalWhileTheServerHoldsOn() {
+        ScriptedServer server([](ScriptedServer::Connection& c) {
+            if (c.welcome(Channel))
+                c.serveUntilClosed();
+        });
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        QVERIFY(relay.waitForOutput("joined #art", 5000));
+        QVERIFY(served(service));
+        QElapsedTimer clock;
+        clock.start();
+        relay.signal(SIGTERM);
+        QVERIFY(relay.waitForOutput("stopping on SIGTERM", 1000));
+        QVERIFY(!served(service));
+        QVERIFY(relay.running());
+        QVERIFY2(relay.waitForCleanExit(4000), relay.output().constData());
+        QVERIFY2(clock.elapsed() >= 1900 && clock.elapsed() < 3000,
+                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(holds(server.linesOf(1), "QUIT :Vellaro relay stopped"));
+        QCOMPARE(server.connections(), 1);
+        QVERIFY(!relay.output().contains("reconnecting"));
+    }
+
+    // Between two tries to connect, a signal ends the relay at once.
+    void signalWhileDisconnected() {
+        ScriptedServer server([](ScriptedServer::Connection&) {}); // closes each connection
+        RelayProcess relay(relayArguments(server.port(), NextRelayService()));
+        QVERIFY(relay.waitForOutput("reconnecting in 1 s", 5000));
+        QElapsedTimer clock;
+        clock.start();
+        relay.signal(SIGINT);
+        QVERIFY2(relay.waitForCleanExit(2000), relay.output().constData());
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(relay.output().contains("stopping on SIGINT"));
+        QVERIFY(!relay.output().contains("reconnecting in 2 s"));
+    }
+
+    // Control characters from the server and in poked paths reach the log and
+    // the refusals escaped, and a huge path only in part.
+    void outsideTextShownEscapedAndCut() {
+        ScriptedServer server([](ScriptedServer::Connection& c) {
+            if (!c.welcome(Channel))
+                return;
+            c.send(":test.server 421 painter FOO :\x1b[2J\x1b]0;owned\x07 unknown\r\n");
+            c.serveUntilClosed();
+        });
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        QVERIFY(relay.waitForOutput("unknown", 5000));
+
+        // A path that would forge a line of the log, and one of 4 MiB.
+        const QString forged =
+            PokeRefusal(service, "/play /nowhere\nvellaro-relay: joined #evil 0");
+        QVERIFY2(forged.startsWith(u"/nowhere\\nvellaro-relay: joined #evil: "_s),
+                 qPrintable(forged));
+        const QString huge = PokeRefusal(service, "/play /" + std::string(4 << 20, 'a') + " 0");
+        QVERIFY2(!huge.isEmpty() && huge.size() < 300, qPrintable(huge.left(300)));
+        QVERIFY(huge.contains(u"…"_s));
+        QVERIFY(ScriptedServer::waitUntil([&] { return relay.output().count("refused: ") == 2; },
+                                          5000));
+
+        const QByteArray output = relay.output();
+        QVERIFY2(output.contains("server: \\x1b[2J\\x1b]0;owned\\x07 unknown"), output.constData());
+        QVERIFY(!output.contains('\x1b') && !output.contains('\x07'));
+        QVERIFY(!output.contains("\nvellaro-relay: joined #evil"));
+        QVERIFY(output.size() < 4096);
+    }
+
     // A 10 MB line: the relay reads it to its end without holding it, stays
     // connected and goes on with the lines after it.
     void tenMegabyteLine() {
@@ -157,9 +280,7 @@ private slots:
                    "\r\nPING :after-the-flood\r\n");
             c.serveUntilClosed();
         });
-        // Freed blocks that AddressSanitizer holds back would count as growth.
-        const QByteArray asan = qgetenv("ASAN_OPTIONS");
-        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "quarantine_size_mb=1");
+        limitQuarantine();
         const QString service = NextRelayService();
         RelayProcess relay(relayArguments(server.port(), service));
         QVERIFY(relay.waitForOutput("joined #art", 5000));
@@ -170,7 +291,7 @@ private slots:
         QVERIFY(ScriptedServer::waitUntil(
             [&] { return holds(server.linesOf(1), "PONG :after-the-flood"); }, 30000));
         const long grownKb = peakMemoryKb(relay.pid()) - before;
-        QVERIFY2(grownKb < 4 * 1024, qPrintable(QString("grew by %1 KiB").arg(grownKb)));
+        QVERIFY2(grownKb < 4 * 1024, qPrintable(u"grew by %1 KiB"_s.arg(grownKb)));
         QVERIFY(relay.output().contains("dropping it"));
 
         QVERIFY(PokeRelay(service, "/play " + writeFile("after", "after\r\n") + " 0"));

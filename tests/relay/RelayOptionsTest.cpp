@@ -41,9 +41,9 @@ TEST(RelayOptions, Accepted) {
         {"--server h --nick art --channel #art --timeout 5", "h", 6667, false, "mIRC", true, 5},
     };
     for (const Case& c : cases) {
-        std::string error;
-        const auto options = ParseRelayArguments(words(c.args), error);
-        ASSERT_TRUE(options.has_value()) << c.args << ": " << error;
+        const auto parsed = ParseRelayArguments(words(c.args));
+        const auto* options = std::get_if<RelayOptions>(&parsed);
+        ASSERT_TRUE(options) << c.args << ": " << std::get<Refusal>(parsed).reason;
         EXPECT_EQ(options->host, c.host) << c.args;
         EXPECT_EQ(options->port, c.port) << c.args;
         EXPECT_EQ(options->tls, c.tls) << c.args;
@@ -51,9 +51,8 @@ TEST(RelayOptions, Accepted) {
         EXPECT_EQ(options->throttle, c.throttle) << c.args;
         EXPECT_EQ(options->timeoutSeconds, c.timeout) << c.args;
     }
-    std::string error;
-    EXPECT_TRUE(ParseRelayArguments({"--help"}, error)->help);
-    EXPECT_TRUE(ParseRelayArguments({"--version"}, error)->version);
+    EXPECT_TRUE(std::get<RelayOptions>(ParseRelayArguments({"--help"})).help);
+    EXPECT_TRUE(std::get<RelayOptions>(ParseRelayArguments({"--version"})).version);
 }
 
 TEST(RelayOptions, Refused) {
@@ -81,9 +80,9 @@ TEST(RelayOptions, Refused) {
         {"--server", "h", "--nick", "art", "--channel", "#art", "--timeout", "-1"},
     };
     for (const auto& args : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseRelayArguments(args, error).has_value()) << testing::PrintToString(args);
-        EXPECT_FALSE(error.empty());
+        const auto parsed = ParseRelayArguments(args);
+        ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << testing::PrintToString(args);
+        EXPECT_FALSE(std::get<Refusal>(parsed).reason.empty());
     }
 }
 

@@ -17,6 +17,7 @@
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,13 +54,13 @@ void measure(const char* name, const std::string& picture, const char* delay, bo
         std::printf("%s: the server did not start\n", name);
         return;
     }
-    const QString service = "vtPace";
-    QStringList arguments{"--server",  QString("127.0.0.1:%1").arg(server.port()),
-                          "--nick",    "painter",
-                          "--channel", "#art",
-                          "--service", service};
+    const QString service = u"vtPace"_s;
+    QStringList arguments{u"--server"_s,  u"127.0.0.1:%1"_s.arg(server.port()),
+                          u"--nick"_s,    u"painter"_s,
+                          u"--channel"_s, u"#art"_s,
+                          u"--service"_s, service};
     if (!throttle)
-        arguments << "--no-throttle";
+        arguments << u"--no-throttle"_s;
     RelayProcess relay(arguments);
     if (!relay.waitForOutput("joined #art", 10000))
         return;

@@ -1,22 +1,30 @@
 #include "RelayProcess.h"
 
 #include "ChildProcess.h"
+#include "dde/DdeBusName.h"
 #include "dde/DdeClientConv.h"
+#include "dde/DdeContract.h"
 #include "support/SanitizerReport.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 namespace vellaro::test {
+
+using namespace Qt::StringLiterals;
 
 RelayProcess::RelayProcess(const QStringList& arguments, const QByteArray& password) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("VELLARO_IRC_PASSWORD");
+    environment.remove(u"VELLARO_IRC_PASSWORD"_s);
     if (!password.isEmpty())
-        environment.insert("VELLARO_IRC_PASSWORD", QString::fromUtf8(password));
+        environment.insert(u"VELLARO_IRC_PASSWORD"_s, QString::fromUtf8(password));
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(VELLARO_RELAY, arguments);
+    process_.start(QStringLiteral(VELLARO_RELAY), arguments);
     process_.waitForStarted(5000);
 }
 
@@ -50,9 +58,23 @@ bool RelayProcess::waitForOutput(const QByteArray& text, int timeoutMs) {
     return true;
 }
 
+void RelayProcess::signal(int number) {
+    ::kill(pid_t(process_.processId()), number);
+}
+
+bool RelayProcess::waitForCleanExit(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (process_.state() != QProcess::NotRunning && !deadline.hasExpired())
+        if (!process_.waitForFinished(int(std::min<qint64>(50, deadline.remainingTime()))))
+            output();
+    output();
+    return process_.state() == QProcess::NotRunning &&
+           process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
 QString NextRelayService() {
     static int count = 0;
-    return QString("vtRelay%1").arg(++count);
+    return u"vtRelay%1"_s.arg(++count);
 }
 
 bool PokeRelay(const QString& service, const std::string& text) {
@@ -63,6 +85,33 @@ bool PokeRelay(const QString& service, const std::string& text) {
     const bool acknowledged = conv.pokeData(" ", text);
     conv.closeLink();
     return acknowledged;
+}
+
+} // namespace vellaro::test
+
+namespace vellaro::test {
+
+QString PokeRefusal(const QString& service, const std::string& text) {
+    const auto busName = DdeBusName(service.toStdString());
+    if (!busName)
+        return QStringLiteral("no bus name");
+    const auto call = [&](const char* method, const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QString::fromStdString(*busName), QLatin1String(dde::ObjectPath),
+            QLatin1String(dde::Interface), QLatin1String(method));
+        message.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
+    };
+    const QDBusMessage connected = call(dde::ConnectMethod, {QStringLiteral("command")});
+    if (connected.type() != QDBusMessage::ReplyMessage)
+        return connected.errorMessage();
+    const QVariant conversation = connected.arguments().value(0);
+    const QDBusMessage poked =
+        call(dde::PokeMethod, {conversation, QStringLiteral("command"), QStringLiteral(" "),
+                               QVariant::fromValue(dde::CfText),
+                               QByteArray(text.data(), qsizetype(text.size())) + '\0'});
+    call(dde::DisconnectMethod, {conversation});
+    return poked.type() == QDBusMessage::ReplyMessage ? QString() : poked.errorMessage();
 }
 
 } // namespace vellaro::test

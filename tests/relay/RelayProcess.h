@@ -24,6 +24,12 @@ public:
     bool running() const { return process_.state() == QProcess::Running; }
     qint64 pid() const { return process_.processId(); }
 
+    // Sends it the signal number.
+    void signal(int number);
+    // Waits until it has ended, at most timeoutMs; whether it ended by itself
+    // (not killed by a signal) with exit code 0.
+    bool waitForCleanExit(int timeoutMs);
+
 private:
     QProcess process_;
     QByteArray output_;
@@ -35,5 +41,9 @@ QString NextRelayService();
 // Pokes text to the relay's service as the editor does: open, poke, close;
 // whether the relay took it.
 bool PokeRelay(const QString& service, const std::string& text);
+
+// Pokes text to the relay's service on the bus itself: the message of the
+// relay's refusal, empty when it took the poke.
+QString PokeRefusal(const QString& service, const std::string& text);
 
 } // namespace vellaro::test

@@ -6,6 +6,7 @@
 #include "support/Unprivileged.h"
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -36,14 +37,6 @@ protected:
         }
     }
 
-    std::vector<std::string> entries(const std::string& directory) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     const std::string message = "Unable to write to " + iniPath();
 };
 
@@ -55,14 +48,14 @@ TEST_F(SettingsFailure, ReadOnlyDirectoryAndFileRaiseAndKeepTheFile) {
     ASSERT_EQ(::chmod(home.c_str(), 0555), 0);
     EXPECT_EQ(RunUnprivileged([&] { return save(message); }), RaisedRightError);
     EXPECT_EQ(ReadFileBytes(iniPath()), OldContent);
-    EXPECT_EQ(entries(home), std::vector<std::string>{"VELLRO.INI"});
+    EXPECT_EQ(EntriesOf(home), std::vector<std::string>{"VELLRO.INI"});
 }
 
 TEST_F(SettingsFailure, ReadOnlyDirectoryWithoutFileRaises) {
     LoadSettings();
     ASSERT_EQ(::chmod(home.c_str(), 0555), 0);
     EXPECT_EQ(RunUnprivileged([&] { return save(message); }), RaisedRightError);
-    EXPECT_TRUE(entries(home).empty());
+    EXPECT_TRUE(EntriesOf(home).empty());
 }
 
 // The disk fills at any point of the save: the file keeps its old content
@@ -80,7 +73,7 @@ TEST_F(SettingsFailure, FullDiskRaisesAndKeepsTheFile) {
         EXPECT_EQ(RunWithFileSizeLimit(limit, [&] { return save(message); }), RaisedRightError)
             << limit;
         EXPECT_EQ(ReadFileBytes(iniPath()), OldContent) << limit;
-        EXPECT_EQ(entries(home), std::vector<std::string>{"VELLRO.INI"}) << limit;
+        EXPECT_EQ(EntriesOf(home), std::vector<std::string>{"VELLRO.INI"}) << limit;
     }
     // Room enough for it, the same save goes through.
     WriteFileBytes(iniPath(), OldContent);
@@ -169,6 +162,62 @@ TEST_F(SettingsFailure, RemovedStartDirectoryRaises) {
                   return save("Unable to write to VELLRO.INI");
               }),
               RaisedRightError);
+}
+
+// A settings file that is no settings file (a link to a device, a pipe, a
+// file of several MiB) gives the defaults at once, and is left as it is at
+// the save, which reports that it cannot write the file.
+TEST_F(SettingsFailure, FileThatIsNoSettingsFileGivesDefaultsAndStays) {
+    const std::string huge = "[Vellaro Setup]\nGrid=1\n" + std::string(2 << 20, ';');
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> stayed;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", iniPath()); },
+         [&] { return fs::read_symlink(iniPath()) == "/dev/zero"; }},
+        {"a FIFO", [&] { ::mkfifo(iniPath().c_str(), 0666); },
+         [&] { return fs::is_fifo(iniPath()); }},
+        {"a file of 2 MiB", [&] { WriteFileBytes(iniPath(), huge); },
+         [&] { return ReadFileBytes(iniPath()) == huge; }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        Grid = true;
+        LoadSettings();
+        EXPECT_FALSE(Grid) << c.what;
+        EXPECT_EQ(Delay, "1000") << c.what;
+        EXPECT_EQ(save(message), RaisedRightError) << c.what;
+        EXPECT_TRUE(c.stayed()) << c.what;
+        EXPECT_EQ(EntriesOf(home), std::vector<std::string>{"VELLRO.INI"}) << c.what;
+        fs::remove(iniPath());
+    }
+}
+
+// On Linux a directory name may hold a line break. Started there, the start
+// directory is no value for InitialDir: the key keeps what the file had (or
+// stays out of it), every other key is saved, and the name makes no keys or
+// sections of its own.
+TEST_F(SettingsFailure, ValueWithALineBreakIsNotWritten) {
+    const std::string odd = home + "/a\nSmartSel=0\n[Other";
+    fs::create_directory(odd);
+    fs::current_path(odd);
+    for (const std::string& before :
+         {std::string(), std::string("[Vellaro Setup]\nInitialDir=/kept\n")}) {
+        if (!before.empty())
+            WriteFileBytes(odd + "/VELLRO.INI", before);
+        LoadSettings();
+        InitialDir = StartDir;
+        Delay = "250";
+        SaveSettings();
+        const std::string kept = before.empty() ? "" : "InitialDir=/kept\n";
+        EXPECT_EQ(ReadFileBytes(odd + "/VELLRO.INI"),
+                  "[Vellaro Setup]\n" + kept +
+                      "Grid=0\nAlertOW=1\nDelay=250\nDDEServ=mIRC\nSmartSel=1\n");
+        fs::remove(odd + "/VELLRO.INI");
+    }
+    fs::current_path(home);
 }
 
 } // namespace

@@ -27,4 +27,23 @@ void KillPartWay(const std::function<void()>& body, long pauseMicros) {
     ::waitpid(child, nullptr, 0);
 }
 
+bool RunThenKill(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        try {
+            body();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::raise(SIGKILL);
+        ::_exit(2);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
+}
+
 } // namespace vellaro::test

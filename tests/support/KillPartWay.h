@@ -9,4 +9,8 @@ namespace vellaro::test {
 // wherever it is.
 void KillPartWay(const std::function<void()>& body, long pauseMicros);
 
+// Runs body in a child process that is then killed with SIGKILL, before it
+// can clean anything up; true when it died so.
+bool RunThenKill(const std::function<void()>& body);
+
 } // namespace vellaro::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vellaro::test {
 
@@ -23,5 +24,9 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// The names in a directory, sorted, hidden ones included: what a test checks
+// to see a file left behind.
+std::vector<std::string> EntriesOf(const std::string& directory);
 
 } // namespace vellaro::test

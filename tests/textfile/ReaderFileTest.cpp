@@ -7,7 +7,11 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vellaro;
 using namespace vellaro::test;
@@ -111,6 +115,35 @@ TEST_F(ReaderFile, CodeAcrossReadBlocks) {
     EXPECT_EQ(Picture[1][0], (TCharCell{0, 15, ' '}));
     EXPECT_EQ(Picture[79][1], (TCharCell{0, 15, 'x'}));
     EXPECT_EQ(Picture[79][49], (TCharCell{0, 15, 'x'}));
+}
+
+// A FIFO is read to its real end, however slowly its writer writes; without a
+// writer it gives an empty picture at once instead of waiting for one.
+TEST_F(ReaderFile, FifoIsReadToItsEnd) {
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ReadPictureText(fifo);
+    EXPECT_EQ(Picture, TCellPicture{});
+
+    // Held open for writing before the reader comes, as a shell pipeline does.
+    const int writeEnd = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writeEnd, 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        for (const char* part : {"\x03", "4A", "B", "\nC"}) {
+            ::usleep(50000);
+            if (::write(writeEnd, part, std::strlen(part)) < 0)
+                ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ::close(writeEnd);
+    ReadPictureText(fifo);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(Picture[0][0], (TCharCell{9, 15, 'A'}));
+    EXPECT_EQ(Picture[1][0], (TCharCell{9, 15, 'B'}));
+    EXPECT_EQ(Picture[0][1], (TCharCell{0, 15, 'C'}));
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "textfile/ColorTextWriter.h"
 
 #include "support/KillPartWay.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,15 +32,32 @@ TCellPicture filledPicture(std::uint8_t ch, std::uint8_t colorShift) {
     return picture;
 }
 
-// A save killed at any moment leaves either the old or the new content.
-TEST(SaveFault, KilledSaveLeavesOldOrNew) {
-    TempDir dir;
-    const std::string path = dir.file("pic.txt");
+// Where the saves below happen: the machine's temporary directory, or a small
+// file system of the test's own.
+class KilledSave : public testing::TestWithParam<std::optional<ScratchMount::Kind>> {};
+
+std::string placeName(const testing::TestParamInfo<std::optional<ScratchMount::Kind>>& info) {
+    return info.param ? KindName(*info.param) : "machine";
+}
+
+// A save killed at any moment leaves either the old or the new content, and
+// nothing else that outlives the next save there: at most, from a kill in the
+// instant between naming the new content and renaming it, a hidden file.
+TEST_P(KilledSave, LeavesOldOrNewAndNothingElse) {
+    TempDir machine;
+    std::optional<ScratchMount> mount;
+    if (GetParam()) {
+        mount.emplace(*GetParam(), 16 << 20);
+        if (!mount->mounted())
+            GTEST_SKIP() << mount->why();
+    }
+    const std::string directory = mount ? mount->path() : machine.path();
+    const std::string path = directory + "/pic.txt";
     const TCellRect whole{0, 0, PictureCols - 1, PictureRows - 1};
     const std::string textA = EncodePictureText(filledPicture('a', 0), whole);
     const std::string textB = EncodePictureText(filledPicture('b', 5), whole);
     std::mt19937 random(42);
-    int sawA = 0, sawB = 0;
+    int sawA = 0, sawB = 0, hidden = 0;
     SelectionRect = whole;
     for (int round = 0; round < 150; ++round) {
         WriteFileBytes(path, textA);
@@ -54,11 +73,26 @@ TEST(SaveFault, KilledSaveLeavesOldOrNew) {
         ASSERT_TRUE(now == textA || now == textB)
             << "round " << round << ": " << now.size() << " bytes";
         (now == textA ? sawA : sawB)++;
+        for (const std::string& name : EntriesOf(directory)) {
+            ASSERT_TRUE(name == "pic.txt" || name == "lost+found" || name.starts_with(".~vellaro-"))
+                << "round " << round << ": " << name;
+            hidden += name.starts_with(".~vellaro-");
+        }
     }
     // Both outcomes occurred, so the kills did land during saves.
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
+    Picture = filledPicture('c', 3);
+    ASSERT_TRUE(WritePictureText(path));
+    std::vector<std::string> left = EntriesOf(directory);
+    std::erase(left, "lost+found");
+    EXPECT_EQ(left, std::vector<std::string>{"pic.txt"}) << hidden << " hidden files seen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, KilledSave,
+                         testing::Values(std::nullopt, ScratchMount::Kind::Tmpfs,
+                                         ScratchMount::Kind::Ext4),
+                         placeName);
 
 // Every Play rewrites the play file in the start directory. The disk filling
 // during one leaves the previous play's file whole and raises the error.

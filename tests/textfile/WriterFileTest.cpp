@@ -30,13 +30,7 @@ protected:
     }
 
     // The directory's entries, so that a test sees any file left behind.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return EntriesOf(dir.path()); }
 
     // A picture whose text is large, for writes that must fail part-way.
     static void fillPicture() {

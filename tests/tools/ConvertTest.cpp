@@ -2,10 +2,14 @@
 #include "Version.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vellaro::test;
 
@@ -94,6 +98,80 @@ TEST(Convert, Failures) {
     EXPECT_EQ(uncreatable.status, 1);
     EXPECT_NE(uncreatable.output.find("File creation recused by Operating System."),
               std::string::npos);
+}
+
+// Runs a shell command line in which $CONVERT names vellaro-convert; its exit
+// status.
+int shell(const std::string& line) {
+    const std::string command = "CONVERT=" + std::string(VELLARO_CONVERT) + "; " + line;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Standard input, and a pipe whose writer is slow, are read to their end.
+TEST(Convert, ReadsStandardInputToItsEnd) {
+    TempDir dir;
+    for (const char* input : {"-", "/dev/stdin"}) {
+        const std::string line = "{ printf '\\0034A'; sleep 0.2; printf B; } | $CONVERT " +
+                                 std::string(input) + " " + dir.file("out");
+        ASSERT_EQ(shell(line), 0) << input;
+        EXPECT_EQ(ReadFileBytes(dir.file("out")), "\x03"
+                                                  "04AB\r\n")
+            << input;
+    }
+}
+
+// A name of one of its own descriptors is written through that descriptor at
+// its position, as "-" writes standard output: what the shell wrote there
+// before and after stays.
+TEST(Convert, WritesThroughItsOwnDescriptors) {
+    TempDir dir;
+    WriteFileBytes(dir.file("in"), "x");
+    struct Case {
+        const char* output;
+        const char* descriptor; // the one the output names
+    };
+    const Case cases[] = {{"-", "1"},           {"/dev/stdout", "1"},
+                          {"/dev/fd/1", "1"},   {"/proc/self/fd/1", "1"},
+                          {"/dev/stderr", "2"}, {"/dev/fd/3", "3"}};
+    for (const Case& c : cases) {
+        const std::string to = std::string(" >&") + c.descriptor;
+        const std::string line = "{ echo before" + to + "; $CONVERT " + dir.file("in") + " " +
+                                 c.output + "; echo after" + to + "; } " + c.descriptor + ">" +
+                                 dir.file("f");
+        ASSERT_EQ(shell(line), 0) << c.output;
+        EXPECT_EQ(ReadFileBytes(dir.file("f")), "before\nx\r\nafter\n") << c.output;
+    }
+    EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"f", "in"}));
+}
+
+// Under a file-size limit, with SIGXFSZ as a shell leaves it, a write past
+// the limit is an error like any other: exit 1, the old file kept, no other
+// file left.
+TEST(Convert, FileSizeLimitFailsTheWriteAndKillsNothing) {
+    TempDir dir;
+    WriteFileBytes(dir.file("in"), "x");
+    WriteFileBytes(dir.file("out"), "old");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{100, 100};
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 ||
+            !std::freopen(dir.file("stderr").c_str(), "w", stderr))
+            ::_exit(100);
+        ::execl(VELLARO_CONVERT, VELLARO_CONVERT, "--area", "full", dir.file("in").c_str(),
+                dir.file("out").c_str(), nullptr);
+        ::_exit(101);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadFileBytes(dir.file("stderr")).find("File too large"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir.file("out")), "old");
+    EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"in", "out", "stderr"}));
 }
 
 } // namespace

@@ -261,12 +261,17 @@ private slots:
         Editor e;
         e.chooseColors(9, 11);
         const auto which = Qt::MouseButton(button);
+        e.form.dg1->setSelection(QPoint(0, 0), QPoint(0, 0));
         QTest::mousePress(e.gridView(), which, {}, e.centreOf(2, 3));
         for (int col = 2; col < 8; ++col)
             QTest::mouseMove(e.gridView(), e.centreOf(col, 3));
         QTest::mouseRelease(e.gridView(), which, {}, e.centreOf(7, 3));
         QVERIFY(!Painting);
         QVERIFY(!e.form.pbUndo->isEnabled());
+        // The cursor stays where it was, and typing goes there.
+        QCOMPARE(e.cursor(), QPoint(0, 0));
+        e.type("z");
+        QCOMPARE(Picture[0][0], Cell(9, 11, 'z'));
         for (int col = 2; col < 8; ++col)
             QCOMPARE(Picture[col][3], TCharCell{});
     }
@@ -326,6 +331,17 @@ private slots:
         QCOMPARE(e.shownPixel(10, 10, 6, 14), QRgb(Palette[4]));
         QCOMPARE(e.shownPixel(10, 10, 7, 5), QRgb(0xFFFFFF));
         QCOMPARE(e.shownPixel(10, 10, 3, 15), QRgb(0xFFFFFF));
+    }
+
+    // The lattice takes no pixel of any character.
+    void gridShowsWholeGlyphs() {
+        Editor e;
+        FillWithEveryCharacter(*e.form.dg1);
+        Grid = true;
+        e.form.dg1->invalidateGrid();
+        const QImage shown = e.gridView()->grab().toImage();
+        Grid = false;
+        QCOMPARE(CutByLattice(*e.form.dg1, shown), QString());
     }
 };
 

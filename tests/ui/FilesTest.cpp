@@ -9,6 +9,7 @@
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/FileList.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <sys/stat.h>
@@ -200,6 +201,26 @@ private slots:
         QCOMPARE(b.boxes.shown.size(), 1u);
     }
 
+    // A listed directory that has gone when it is opened: the default
+    // handler's box, as for a file, and the list stays where it was.
+    void vanishedDirectory() {
+        Browsing b;
+        fs::create_directory(b.pic("sub"));
+        b.form.lbDirs->showDirectory(b.pics);
+        const QList<QListWidgetItem*> found =
+            b.form.lbDirs->findItems(QStringLiteral("sub"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        b.form.lbDirs->setCurrentItem(found.first());
+        fs::remove(b.pic("sub"));
+        QTest::keyClick(b.form.lbDirs, Qt::Key_Return);
+
+        QCOMPARE(b.boxes.shown.size(), 1u);
+        QCOMPARE(b.boxes.shown[0].title, QStringLiteral("Vellaro"));
+        QCOMPARE(b.boxes.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(b.boxes.shown[0].text, QStringLiteral("No such file or directory."));
+        QCOMPARE(b.form.lbDirs->directory(), b.pics);
+    }
+
     void invalidName_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("empty") << "";
@@ -288,6 +309,40 @@ private slots:
         QCOMPARE(b.form.lbArqs->selectedItems().isEmpty(), replaced);
     }
 
+    // A picked file's name keeps its bytes on the way to Save As, also when
+    // they are not valid UTF-8: saving asks the question and replaces that
+    // very file, the next save too; an edited name is the text typed.
+    void pickedNameKeepsItsBytes() {
+        Browsing b;
+        b.boxes.answer = QMessageBox::Yes;
+        WriteFileBytes(b.pic("caf\xe9.txt"), "old");
+        b.form.lbArqs->refresh();
+        const QString shown = QFile::decodeName("caf\xe9.txt");
+        b.clickFile(shown);
+        QCOMPARE(b.form.dfNome->text(), shown);
+        b.typeInGrid(0, 0, "new");
+        QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
+        QCOMPARE(b.boxes.shown.size(), 1u);
+        QCOMPARE(ReadFileBytes(b.pic("caf\xe9.txt")), std::string("new\r\n"));
+        const QStringList files{QStringLiteral("a.txt"), QStringLiteral("b.ans"),
+                                QStringLiteral("c.txt"), shown};
+        QCOMPARE(ListTexts(*b.form.lbArqs), files);
+
+        QCOMPARE(b.form.dfNome->text(), shown);
+        b.typeInGrid(0, 0, "2nd");
+        QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
+        QCOMPARE(b.boxes.shown.size(), 2u);
+        QCOMPARE(ReadFileBytes(b.pic("caf\xe9.txt")), std::string("2nd\r\n"));
+        QCOMPARE(ListTexts(*b.form.lbArqs), files);
+
+        // Typed over, the name is the text: a new file.
+        b.form.dfNome->end(false);
+        QTest::keyClicks(b.form.dfNome, QStringLiteral("x"));
+        QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
+        QCOMPARE(b.boxes.shown.size(), 2u);
+        QVERIFY(fs::exists(b.pic(QFile::encodeName(shown + QLatin1String("x")).toStdString())));
+    }
+
     // An empty picture's bounds hold no cell: the file is empty.
     void smartSelOnBlankPicture() {
         Browsing b;
@@ -333,6 +388,31 @@ private slots:
             QCOMPARE(SelectionRect, before);
         }
         QVERIFY(b.boxes.shown.empty());
+    }
+
+    // Started in a directory that was removed, the browser shows none: Save
+    // As refuses as for a file that cannot be made, and writes nothing in "/".
+    void removedStartDirectory() {
+        MainWindow w;
+        fs::create_directory(w.dir.file("gone"));
+        fs::current_path(w.dir.file("gone"));
+        fs::remove(w.dir.file("gone"));
+        TfrmPrincipal& form = w.start();
+        QVERIFY(StartDir.empty());
+        QVERIFY(form.lbDirs->directory().empty());
+        w.boxes.shown.clear(); // the start-up's own: no current directory
+        SmartSel = true;
+        const std::string name = "vellaro-test-" + std::to_string(::getpid()) + ".txt";
+        QVERIFY(!fs::exists("/" + name));
+        form.dfNome->setText(QString::fromStdString(name));
+        QTest::mouseClick(form.pbGrava, Qt::LeftButton);
+        QCOMPARE(w.boxes.shown.size(), 1u);
+        QCOMPARE(w.boxes.shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(w.boxes.shown[0].text,
+                 QStringLiteral("File creation recused by Operating System."));
+        const bool madeInRoot = fs::exists("/" + name);
+        fs::remove("/" + name);
+        QVERIFY(!madeInRoot);
     }
 
     // Saved under its full name; the field then keeps its first 100 characters.

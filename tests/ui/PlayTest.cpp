@@ -296,6 +296,30 @@ private slots:
         QVERIFY(!form.DdeClientConv1.isOpen());
     }
 
+    // Started in a directory that was removed there is no start directory:
+    // Play refuses the play file as one that cannot be made.
+    void removedStartDirectory() {
+        // Takes away what a faulty Play would leave in "/".
+        const RootDirectoryFiles rootFiles;
+        Player p("ack");
+        QVERIFY(p.server.ready());
+        fs::create_directory(p.dir.file("gone"));
+        fs::current_path(p.dir.file("gone"));
+        fs::remove(p.dir.file("gone"));
+        // The start-up shows a box of its own (no current directory) before
+        // the window is there to look at, and the settings another as it goes.
+        p.boxes.whileShown = nullptr;
+        TfrmPrincipal& form = p.startServed();
+        p.boxes.shown.clear();
+        QVERIFY(StartDir.empty());
+        SmartSel = true;
+        p.press();
+        QCOMPARE(p.shownTexts(),
+                 QStringList{QStringLiteral("Error: File creation recused by Operating System.")});
+        QCOMPARE(p.server.nextPoke(500), QString());
+        QVERIFY(!form.DdeClientConv1.isOpen());
+    }
+
     void blankPictureWithSmartSel() {
         Player p("ack");
         QVERIFY(p.server.ready());

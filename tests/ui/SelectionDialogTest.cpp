@@ -145,6 +145,21 @@ private slots:
         QCOMPARE(SelectionRect, stored);
     }
 
+    // Only the left button chooses: a right or middle click afterwards keeps
+    // the rectangle dragged.
+    void otherButtonsKeepTheRectangle() {
+        Choosing c;
+        WhenShown dialog(c.dialog, [&] {
+            c.drag(QPoint(2, 3), QPoint(6, 9));
+            QTest::mouseClick(c.grid.viewport(), Qt::RightButton, {}, c.centreOf(20, 15));
+            QTest::mouseClick(c.grid.viewport(), Qt::MiddleButton, Qt::ShiftModifier,
+                              c.centreOf(30, 18));
+            QTest::mouseClick(c.dialog.pbOk, Qt::LeftButton);
+        });
+        QVERIFY(ChooseWriteArea());
+        QCOMPARE(SelectionRect, (TCellRect{2, 3, 6, 9}));
+    }
+
     void cancel_data() { AddCancelRows(); }
 
     // However the dialog is cancelled, the remembered area stays.
@@ -194,6 +209,22 @@ private slots:
         QCOMPARE(c.pixel(image, 2, 0, 6, 14), QRgb(Palette[4]));
         QCOMPARE(c.pixel(image, 2, 0, 7, 5), c.window());
         QCOMPARE(c.pixel(image, 2, 0, 3, 15), c.window());
+    }
+
+    // The lattice takes no pixel of any character.
+    void latticeShowsWholeGlyphs() {
+        Choosing c;
+        FillWithEveryCharacter(c.grid);
+        QImage image;
+        WhenShown dialog(c.dialog, [&] {
+            image = c.shown();
+            c.dialog.reject();
+        });
+        // Nothing selected, so that every cell shows its character.
+        c.dialog.setArea(TCellRect{0, 100, 0, 100});
+        c.dialog.exec();
+        QVERIFY(dialog.shown);
+        QCOMPARE(CutByLattice(c.grid, image), QString());
     }
 
     // Showing an area does not scroll to it; OK has the focus each time the

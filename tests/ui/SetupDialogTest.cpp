@@ -141,30 +141,65 @@ private slots:
         QVERIFY(c.boxes.shown.empty());
     }
 
-    // The service name is code page text: shown as such, and stored a byte a
-    // character, "?" for one the code page lacks.
-    void serviceNameInTheCodePage_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("30 of 35 kept") << QString(35, QChar(0xE9)) << QByteArray(30, '\xe9');
-        QTest::newRow("euro sign") << QString::fromUtf8("5\u20ac") << QByteArray("5\x80");
-        QTest::newRow("outside the code page")
-            << QString::fromUtf8("\u2713ok") << QByteArray("?ok");
+    // The service name is Windows-1252 text, as the settings file holds it: a
+    // name read from the file goes back into it byte for byte through Setup
+    // and OK.
+    void serviceNameKeepsItsBytes() {
+        MainWindow w;
+        WriteFileBytes(w.dir.file("VELLRO.INI"), "[Vellaro Setup]\r\nDDEServ=caf\xe9\r\n");
+        w.start();
+        QString shown;
+        WhenShown dialog(*dlgSetup, [&] {
+            shown = dlgSetup->dfDDE->text();
+            QTest::mouseClick(dlgSetup->pbOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.form->pbConfig, Qt::LeftButton);
+        QVERIFY(dialog.shown);
+        QCOMPARE(shown, QString::fromUtf8("caf\u00e9"));
+        QCOMPARE(DDEServ, "caf\xe9");
+        w.form.reset();
+        QVERIFY(ReadFileBytes(w.dir.file("VELLRO.INI")).find("DDEServ=caf\xe9\r\n") !=
+                std::string::npos);
     }
 
-    void serviceNameInTheCodePage() {
-        QFETCH(QString, typed);
-        QFETCH(QByteArray, stored);
+    // A relative directory means the one below the browser's directory at
+    // the time of OK, and is stored so, whatever the next start's directory.
+    void relativeDirectoryIsStoredWhole() {
         Configuring c;
-        DDEServ = "Caf\xe9 \x80";
-        QString shown;
+        fs::create_directories(c.home + "/pics/sub");
+        c.form.lbDirs->showDirectory(c.home + "/pics");
         c.setup([&] {
-            shown = c.dialog.dfDDE->text();
-            c.dialog.dfDDE->setText(typed);
+            c.enter(c.dialog.dfInitialDir, QStringLiteral("sub"));
             QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
         });
-        QCOMPARE(shown, QString::fromUtf8("Caf\u00e9 \u20ac"));
-        QCOMPARE(DDEServ.str(), stored.toStdString());
+        QCOMPARE(InitialDir, c.home + "/pics/sub/");
+        QVERIFY(c.boxes.shown.empty());
+    }
+
+    // A directory whose name is not valid UTF-8 keeps its bytes through
+    // Setup and OK, though it shows with a replacement character.
+    void directoryKeepsItsBytes() {
+        Configuring c;
+        const std::string odd = c.home + "/caf\xe9";
+        fs::create_directory(odd);
+        InitialDir = odd + "/";
+        c.setup([&] {
+            QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
+            if (c.dialog.isVisible())
+                c.dialog.reject();
+        });
+        QVERIFY(c.boxes.shown.empty());
+        QCOMPARE(InitialDir, odd + "/");
+    }
+
+    // Its capacity counts characters, whatever they are.
+    void serviceNameOfThirtyCharacters() {
+        Configuring c;
+        c.setup([&] {
+            c.dialog.dfDDE->setText(QString(31, QChar(0xE9)));
+            QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
+        });
+        QCOMPARE(DDEServ, std::string(30, '\xe9'));
     }
 
     void emptyServiceNameIsAccepted() {

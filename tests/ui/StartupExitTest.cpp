@@ -1,13 +1,18 @@
 #include "MainWindowFixture.h"
 
 #include "RunAsUser.h"
+#include "platform/IoError.h"
+#include "settings/Settings.h"
 #include "ui/Forms.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <csignal>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vellaro;
@@ -146,6 +151,35 @@ private slots:
                  QLatin1String("Unable to write to ") + path + QLatin1String("/VELLRO.INI."));
     }
 
+    // Under a file-size limit, with SIGXFSZ as a shell leaves it, a save past
+    // the limit fails with its error and the program lives on, its picture
+    // and settings with it.
+    void fileSizeLimitFailsTheSave() {
+        TempDir dir;
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{10, 10};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(2);
+            InitApplication();
+            StartDir = dir.path();
+            try {
+                SaveSettings();
+            } catch (const IoError&) {
+                ::_exit(0);
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "killed by a signal");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(!std::filesystem::exists(dir.file("VELLRO.INI")));
+    }
+
     // Exit deletes the play file and closes the window; closing the window
     // otherwise leaves the file.
     void exitDeletesThePlayFile() {
@@ -165,6 +199,27 @@ private slots:
         QTest::mouseClick(form.pbExit, Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QVERIFY(w.boxes.shown.empty());
+    }
+
+    // Started in a directory that was removed there is no start directory,
+    // and Exit deletes nothing: least of all a "/~vellro.tmp". Last, as
+    // exitDeletesThePlayFile, since Exit ends every event loop to come.
+    void exitWithoutStartDirectoryDeletesNothing() {
+        const bool usable = ::access("/", W_OK) == 0 && !std::filesystem::exists("/~vellro.tmp");
+        if (!usable)
+            QSKIP("/ is not writable, or holds ~vellro.tmp already");
+        MainWindow w;
+        std::filesystem::create_directory(w.dir.file("gone"));
+        std::filesystem::current_path(w.dir.file("gone"));
+        std::filesystem::remove(w.dir.file("gone"));
+        TfrmPrincipal& form = w.start();
+        QVERIFY(StartDir.empty());
+        WriteFileBytes("/~vellro.tmp", "not ours");
+        QTest::mouseClick(form.pbExit, Qt::LeftButton);
+        const bool kept = std::filesystem::exists("/~vellro.tmp");
+        ::unlink("/~vellro.tmp");
+        QVERIFY(!form.isVisible());
+        QVERIFY(kept);
     }
 };
 

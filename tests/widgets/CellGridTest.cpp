@@ -10,6 +10,7 @@ using namespace vellaro;
 
 Q_DECLARE_METATYPE(Qt::Key)
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace {
 
@@ -108,13 +109,9 @@ private slots:
         QSignalSpy ups(&g.grid, &CellGrid::mouseUp);
         QWidget* view = g.grid.viewport();
 
-        // A press of any button moves the current cell; only a left drag
-        // makes it follow the pointer.
+        // Any button is reported; only the left one moves the current cell.
         QTest::mousePress(view, Qt::RightButton, {}, g.centreOf(10, 5));
-        QCOMPARE(g.grid.currentCell(), QPoint(10, 5));
-        QTest::mouseMove(view, g.centreOf(12, 6));
-        QCOMPARE(g.grid.currentCell(), QPoint(10, 5));
-        QTest::mouseRelease(view, Qt::RightButton, {}, g.centreOf(12, 6));
+        QTest::mouseRelease(view, Qt::RightButton, {}, g.centreOf(10, 5));
 
         QTest::mousePress(view, Qt::LeftButton, {}, g.centreOf(3, 2));
         QCOMPARE(g.grid.currentCell(), QPoint(3, 2));
@@ -128,6 +125,38 @@ private slots:
         QCOMPARE(downs.size(), 2);
         QCOMPARE(downs[1][0].value<Qt::MouseButton>(), Qt::LeftButton);
         QCOMPARE(ups.size(), 2);
+        QVERIFY(g.grid.hasFocus());
+    }
+
+    // A right or middle press, drag or Shift-click changes neither the current
+    // cell nor the selection, in a plain grid or one that selects ranges; it
+    // takes the focus all the same.
+    void otherButtonsMoveNothing_data() {
+        QTest::addColumn<bool>("range");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const bool range : {false, true})
+            for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+                for (const Qt::KeyboardModifiers modifiers :
+                     {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+                    QTest::addRow("%s %s%s", range ? "range" : "plain",
+                                  button == Qt::RightButton ? "right" : "middle",
+                                  modifiers ? " with Shift" : "")
+                        << range << button << modifiers;
+    }
+    void otherButtonsMoveNothing() {
+        QFETCH(bool, range);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Grid g;
+        g.grid.setRangeSelect(range);
+        g.grid.setSelection(QPoint(1, 1), QPoint(4, 4));
+        QWidget* view = g.grid.viewport();
+        QTest::mousePress(view, button, modifiers, g.centreOf(10, 5));
+        QTest::mouseMove(view, g.centreOf(12, 6));
+        QTest::mouseRelease(view, button, modifiers, g.centreOf(12, 6));
+        QCOMPARE(g.grid.anchorCell(), QPoint(1, 1));
+        QCOMPARE(g.grid.currentCell(), QPoint(4, 4));
         QVERIFY(g.grid.hasFocus());
     }
 

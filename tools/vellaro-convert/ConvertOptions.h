@@ -9,8 +9,8 @@ namespace vellaro {
 struct ConvertOptions {
     enum class Area { Content, Full };
     Area area = Area::Content;
-    std::string input;
-    std::string output;
+    std::string input;  // "-": standard input
+    std::string output; // "-": standard output
     bool help = false;
     bool version = false;
 };

@@ -7,16 +7,20 @@
 
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/IoError.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
 #include "Version.h"
 
 #include <iostream>
+#include <unistd.h>
 
 using namespace vellaro;
 
 int main(int argc, char** argv) {
+    // Past a file-size limit the write fails and is reported like any other.
+    IgnoreFileSizeSignal();
     const auto options = ParseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::cerr << ConvertUsage;
@@ -32,7 +36,10 @@ int main(int argc, char** argv) {
     }
 
     try {
-        ReadPictureText(options->input);
+        if (options->input == "-")
+            ReadPictureFrom(STDIN_FILENO, false);
+        else
+            ReadPictureText(options->input);
     } catch (const IoError& error) {
         std::cerr << "vellaro-convert: " << options->input << ": " << error.what() << '\n';
         return 1;
@@ -49,7 +56,8 @@ int main(int argc, char** argv) {
         if (IsPngFileName(options->output))
             return WritePicturePng(options->output) ? 0 : 1;
 #endif
-        if (!WritePictureText(options->output))
+        // The writer writes its own standard output through that name.
+        if (!WritePictureText(options->output == "-" ? "/dev/stdout" : options->output))
             return 1;
     } catch (const IoError& error) {
         std::cerr << "vellaro-convert: " << options->output << ": " << error.what() << '\n';

@@ -1,6 +1,7 @@
 #include "PlayCommand.h"
 
 #include "platform/AsciiText.h"
+#include "platform/ShownText.h"
 
 #include <cstddef>
 
@@ -15,16 +16,16 @@ bool startsWithPlay(std::string_view text) {
 
 } // namespace
 
-std::variant<PlayCommand, CommandRefusal> ParsePlayCommand(std::string_view data) {
+std::variant<PlayCommand, Refusal> ParsePlayCommand(std::string_view data) {
     std::string_view text = data.substr(0, data.find('\0'));
     if (!startsWithPlay(text))
-        return CommandRefusal{"not a /play command"};
+        return Refusal{"not a /play command"};
     text.remove_prefix(5);
     if (text.empty() || text.front() != ' ')
-        return CommandRefusal{"not a /play command"};
+        return Refusal{"not a /play command"};
     const std::size_t start = text.find_first_not_of(' ');
     if (start == std::string_view::npos)
-        return CommandRefusal{"/play names no file"};
+        return Refusal{"/play names no file"};
     text.remove_prefix(start);
 
     PlayCommand command;
@@ -40,10 +41,10 @@ std::variant<PlayCommand, CommandRefusal> ParsePlayCommand(std::string_view data
     std::uint64_t value = 0;
     for (const char ch : delay) {
         if (ch < '0' || ch > '9')
-            return CommandRefusal{"DELAY \"" + std::string(delay) + "\" is not a number"};
+            return Refusal{"DELAY \"" + ShownText(delay) + "\" is not a number"};
         value = value * 10 + std::uint64_t(ch - '0');
         if (value > MaxPlayDelayMs)
-            return CommandRefusal{"DELAY " + std::string(delay) + " is too long"};
+            return Refusal{"DELAY " + ShownText(delay) + " is too long"};
     }
     command.delayMs = std::uint32_t(value);
     return command;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "Refusal.h"
+
 namespace vellaro {
 
 // A "/play PATH DELAY" command as the editor pokes it.
@@ -14,12 +16,6 @@ struct PlayCommand {
     friend bool operator==(const PlayCommand&, const PlayCommand&) = default;
 };
 
-// Why a command is refused, in words for the relay's log.
-struct CommandRefusal {
-    std::string reason;
-    friend bool operator==(const CommandRefusal&, const CommandRefusal&) = default;
-};
-
 // The longest DELAY accepted, in milliseconds: what a timer can wait.
 inline constexpr std::uint32_t MaxPlayDelayMs = 2147483647;
 
@@ -27,7 +23,8 @@ inline constexpr std::uint32_t MaxPlayDelayMs = 2147483647;
 // without one). "/play" in any case, one or more spaces, then PATH DELAY:
 // DELAY is the last space-separated word, decimal milliseconds, 1000 when it
 // is missing or empty; PATH is everything before that last space, spaces
-// allowed. A single word after "/play" is the PATH. Anything else is refused.
-std::variant<PlayCommand, CommandRefusal> ParsePlayCommand(std::string_view data);
+// allowed. A single word after "/play" is the PATH. Anything else is refused,
+// what came in shown by ShownText in the reason.
+std::variant<PlayCommand, Refusal> ParsePlayCommand(std::string_view data);
 
 } // namespace vellaro

@@ -15,13 +15,32 @@ void PlayScheduler::setTarget(std::string channel, std::size_t textBudget) {
     budget_ = textBudget;
 }
 
-void PlayScheduler::add(Play play) {
+namespace {
+
+// The memory a play holds: its bytes, and each line's own keeping.
+std::size_t weight(const Play& play) {
+    std::size_t bytes = play.path.size();
+    for (const std::string& line : play.lines)
+        bytes += sizeof(std::string) + line.size();
+    return bytes;
+}
+
+} // namespace
+
+bool PlayScheduler::add(Play play) {
+    const std::size_t bytes = weight(play);
+    if (!plays_.empty() &&
+        (plays_.size() >= MaxQueuedPlays || queuedBytes_ + bytes > MaxQueuedBytes))
+        return false;
+    queuedBytes_ += bytes;
     plays_.push_back(std::move(play));
+    return true;
 }
 
 std::size_t PlayScheduler::clear() {
     const std::size_t dropped = plays_.size();
     plays_.clear();
+    queuedBytes_ = 0;
     line_ = 0;
     texts_.clear();
     nextText_ = 0;
@@ -44,6 +63,7 @@ PlayScheduler::Due PlayScheduler::poll(Millis now) {
             PlayEvent finished = event(PlayEvent::Kind::Finished);
             finished.line = play.lines.size();
             due.events.push_back(std::move(finished));
+            queuedBytes_ -= weight(plays_.front());
             plays_.pop_front();
             line_ = 0;
             continue;

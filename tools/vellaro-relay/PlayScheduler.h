@@ -17,6 +17,11 @@ struct Play {
     Millis delay{1000};
 };
 
+// The most plays that wait, the one under way included, and the most bytes
+// they may hold together; no user queues that much.
+inline constexpr std::size_t MaxQueuedPlays = 16;
+inline constexpr std::size_t MaxQueuedBytes = 16 * 1024 * 1024;
+
 // What the relay does at a moment of a play.
 struct PlayEvent {
     enum class Kind {
@@ -47,7 +52,10 @@ public:
     // Where texts go, and how many bytes each may hold (PrivmsgTextBudget).
     void setTarget(std::string channel, std::size_t textBudget);
 
-    void add(Play play);
+    // Queues play, unless MaxQueuedPlays wait already or the plays waiting and
+    // this one would hold more than MaxQueuedBytes (a play alone always has
+    // room): false then, and the queue is left as it was.
+    [[nodiscard]] bool add(Play play);
 
     // Drops every play, the one under way too; returns how many were dropped.
     std::size_t clear();
@@ -69,6 +77,7 @@ private:
     std::string channel_;
     std::size_t budget_ = 0;
     std::deque<Play> plays_;
+    std::size_t queuedBytes_ = 0;    // what the plays hold together
     std::size_t line_ = 0;           // index of the current line of the front play
     std::vector<std::string> texts_; // the current line's texts, once started
     std::size_t nextText_ = 0;

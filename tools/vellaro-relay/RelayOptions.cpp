@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace vellaro {
@@ -30,45 +31,50 @@ const char* const RelayUsage =
 
 namespace {
 
-bool parsePort(std::string_view text, std::uint16_t& port) {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535)
-        return false;
-    port = std::uint16_t(value);
-    return true;
-}
-
-// A whole number of seconds, 1 to a day.
-bool parseSeconds(std::string_view text, int& seconds) {
+// A decimal number from least to most, the whole text.
+std::optional<int> parseNumber(std::string_view text, int least, int most) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 86400)
-        return false;
-    seconds = value;
-    return true;
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
 }
 
-bool parseServer(const std::string& server, RelayOptions& options) {
-    std::string_view rest = server;
+struct Server {
+    std::string host;
+    std::uint16_t port = 0; // none given
+};
+
+std::optional<Server> parseServer(std::string_view rest) {
+    Server server;
+    std::optional<std::string_view> port;
     if (rest.starts_with('[')) {
         const std::size_t close = rest.find(']');
         if (close == std::string_view::npos)
-            return false;
-        options.host = rest.substr(1, close - 1);
+            return std::nullopt;
+        server.host = rest.substr(1, close - 1);
         rest.remove_prefix(close + 1);
-        if (!rest.empty() && (!rest.starts_with(':') || !parsePort(rest.substr(1), options.port)))
-            return false;
+        if (!rest.empty() && !rest.starts_with(':'))
+            return std::nullopt;
+        if (!rest.empty())
+            port = rest.substr(1);
     } else if (const std::size_t colon = rest.find(':');
                colon != std::string_view::npos &&
                rest.find(':', colon + 1) == std::string_view::npos) {
-        options.host = rest.substr(0, colon);
-        if (!parsePort(rest.substr(colon + 1), options.port))
-            return false;
+        server.host = rest.substr(0, colon);
+        port = rest.substr(colon + 1);
     } else {
-        options.host = rest; // a name, or an IPv6 address without a port
+        server.host = rest; // a name, or an IPv6 address without a port
     }
-    return !options.host.empty();
+    if (port) {
+        const auto number = parseNumber(*port, 1, 65535);
+        if (!number)
+            return std::nullopt;
+        server.port = std::uint16_t(*number);
+    }
+    if (server.host.empty())
+        return std::nullopt;
+    return server;
 }
 
 // Nothing that would end the parameter or the line early.
@@ -87,8 +93,7 @@ bool isChannel(const std::string& channel) {
 
 } // namespace
 
-std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& args,
-                                                std::string& error) {
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args) {
     RelayOptions options;
     std::string server;
     std::string timeout;
@@ -117,43 +122,33 @@ std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& 
         }
         const auto option = std::find_if(std::begin(valued), std::end(valued),
                                          [&](const auto& entry) { return arg == entry.first; });
-        if (option == std::end(valued)) {
-            error = "unknown argument " + arg;
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return std::nullopt;
-        }
+        if (option == std::end(valued))
+            return Refusal{"unknown argument " + arg};
+        if (i + 1 >= args.size())
+            return Refusal{arg + " needs a value"};
         *option->second = args[++i];
     }
 
-    if (server.empty() || options.nick.empty() || options.channel.empty()) {
-        error = "--server, --nick and --channel are required";
-        return std::nullopt;
+    if (server.empty() || options.nick.empty() || options.channel.empty())
+        return Refusal{"--server, --nick and --channel are required"};
+    const auto parsedServer = parseServer(server);
+    if (!parsedServer)
+        return Refusal{"--server " + server + " is not HOST[:PORT]"};
+    options.host = parsedServer->host;
+    options.port = parsedServer->port != 0 ? parsedServer->port : options.tls ? 6697 : 6667;
+    if (!isNick(options.nick))
+        return Refusal{"--nick " + options.nick + " is not a nickname"};
+    if (!isChannel(options.channel))
+        return Refusal{"--channel " + options.channel + " is not a channel name"};
+    if (!timeout.empty()) {
+        // A whole number of seconds, 1 to a day.
+        const auto seconds = parseNumber(timeout, 1, 86400);
+        if (!seconds)
+            return Refusal{"--timeout " + timeout + " is not a number of seconds from 1 to 86400"};
+        options.timeoutSeconds = *seconds;
     }
-    if (!parseServer(server, options)) {
-        error = "--server " + server + " is not HOST[:PORT]";
-        return std::nullopt;
-    }
-    if (options.port == 0)
-        options.port = options.tls ? 6697 : 6667;
-    if (!isNick(options.nick)) {
-        error = "--nick " + options.nick + " is not a nickname";
-        return std::nullopt;
-    }
-    if (!isChannel(options.channel)) {
-        error = "--channel " + options.channel + " is not a channel name";
-        return std::nullopt;
-    }
-    if (!timeout.empty() && !parseSeconds(timeout, options.timeoutSeconds)) {
-        error = "--timeout " + timeout + " is not a number of seconds from 1 to 86400";
-        return std::nullopt;
-    }
-    if (!options.caFile.empty() && !options.tls) {
-        error = "--ca-file needs --tls";
-        return std::nullopt;
-    }
+    if (!options.caFile.empty() && !options.tls)
+        return Refusal{"--ca-file needs --tls"};
     return options;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "Refusal.h"
 
 namespace vellaro {
 
@@ -21,10 +23,8 @@ struct RelayOptions {
     bool version = false;
 };
 
-// The options of a command line (without the program name), or nothing when
-// it is wrong; error then says why.
-std::optional<RelayOptions> ParseRelayArguments(const std::vector<std::string>& args,
-                                                std::string& error);
+// The options of a command line (without the program name), or why it is wrong.
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args);
 
 extern const char* const RelayUsage;
 

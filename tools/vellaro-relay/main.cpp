@@ -1,70 +1,76 @@
 // vellaro-relay: an IRC client that plays the editor's pictures into a channel.
 
-#include "QuitOnSignal.h"
+#include "EnvironmentSecret.h"
+#include "IrcConnection.h"
 #include "Relay.h"
+#include "RelayLog.h"
 #include "RelayOptions.h"
+#include "TerminationSignals.h"
 #include "Version.h"
+
+#include "platform/FileSizeSignal.h"
 
 #include <QCoreApplication>
 #include <QSslCertificate>
 #include <QSslSocket>
 
-#include <cstdio>
 #include <iostream>
 
 using namespace vellaro;
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
+    // Taken from the environment so that no other user can read it from the
+    // command line, and taken out of it at once; never printed.
+    const std::string password = TakeEnvironmentSecret("VELLARO_IRC_PASSWORD");
+
     QCoreApplication app(argc, argv);
-    std::string error;
-    const auto options =
-        ParseRelayArguments(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::cerr << "vellaro-relay: " << error << "\n\n" << RelayUsage;
+    const auto parsed = ParseRelayArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
+        std::cerr << "vellaro-relay: " << refusal->reason << "\n\n" << RelayUsage;
         return 2;
     }
-    if (options->help) {
+    const RelayOptions& options = std::get<RelayOptions>(parsed);
+    if (options.help) {
         std::cout << RelayUsage;
         return 0;
     }
-    if (options->version) {
+    if (options.version) {
         std::cout << "vellaro-relay " VELLARO_VERSION "\n";
         return 0;
     }
 
-    // Taken from the environment so that no other user can read it from the
-    // command line; never printed.
-    const QByteArray password = qgetenv("VELLARO_IRC_PASSWORD");
-    if (password.contains('\r') || password.contains('\n') || password.contains('\0')) {
+    if (password.find_first_of("\r\n") != std::string::npos) {
         std::cerr << "vellaro-relay: VELLARO_IRC_PASSWORD holds a line break\n";
         return 2;
     }
 
     QList<QSslCertificate> authorities;
-    if (options->tls && !QSslSocket::supportsSsl()) {
+    if (options.tls && !QSslSocket::supportsSsl()) {
         std::cerr << "vellaro-relay: TLS is not available: "
                   << QSslSocket::sslLibraryVersionString().toStdString() << '\n';
         return 1;
     }
-    if (!options->caFile.empty()) {
-        authorities = QSslCertificate::fromPath(QString::fromStdString(options->caFile), QSsl::Pem,
+    if (!options.caFile.empty()) {
+        authorities = QSslCertificate::fromPath(QString::fromStdString(options.caFile), QSsl::Pem,
                                                 QSslCertificate::PatternSyntax::FixedString);
         if (authorities.isEmpty()) {
-            std::cerr << "vellaro-relay: " << options->caFile << ": no PEM certificate in it\n";
+            std::cerr << "vellaro-relay: " << options.caFile << ": no PEM certificate in it\n";
             return 2;
         }
     }
 
-    Relay relay(*options, password, authorities);
-    QObject::connect(&relay, &Relay::fatal, &app, [](const QString& reason) {
-        std::fprintf(stderr, "vellaro-relay: %s\n", reason.toLocal8Bit().constData());
+    IrcConnection irc(options, password, authorities);
+    Relay relay(options, irc);
+    QObject::connect(&irc, &PlaySink::fatal, &app, [](const std::string& reason) {
+        Say(reason);
         QCoreApplication::exit(1);
     });
-    QString startError;
-    if (!relay.start(startError)) {
-        std::fprintf(stderr, "vellaro-relay: %s\n", startError.toLocal8Bit().constData());
+    QObject::connect(&relay, &Relay::finished, &app, &QCoreApplication::quit);
+    if (const auto refusal = relay.start()) {
+        Say(refusal->reason);
         return 1;
     }
-    QuitOnTerminationSignals(app);
+    OnTerminationSignals(app, [&relay](const char* name) { relay.stop(name); });
     return app.exec();
 }

@@ -2,8 +2,8 @@
 
 #include "platform/DirectoryEntries.h"
 #include "platform/IoError.h"
-#include "platform/Messages.h"
 #include "widgets/browser/BrowserItemDelegate.h"
+#include "widgets/DefaultErrorHandler.h"
 #include "widgets/browser/FileList.h"
 
 #include <QFile>
@@ -55,7 +55,7 @@ bool DirectoryList::openDirectory(const std::string& directory) {
         showDirectory(directory);
         return true;
     } catch (const std::exception& error) {
-        ShowErrorMessage(error.what());
+        HandleException(error);
         return false;
     }
 }

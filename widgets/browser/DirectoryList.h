@@ -30,8 +30,9 @@ public:
     // directory that can be entered but not read shows no subdirectories.
     void showDirectory(const std::string& directory);
 
-    // showDirectory for event handlers: a failure is shown with
-    // ShowErrorMessage instead of raised. True when the directory is shown.
+    // showDirectory for event handlers: a failure is shown by the default
+    // error handler, as every run-time error is, instead of raised. True when
+    // the directory is shown.
     bool openDirectory(const std::string& directory);
 
     // Links a file list: it lists the directory shown, now and after every

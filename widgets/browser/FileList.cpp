@@ -2,9 +2,9 @@
 
 #include "platform/DirectoryEntries.h"
 #include "widgets/browser/BrowserItemDelegate.h"
+#include "widgets/browser/FileNameEdit.h"
 
 #include <QFile>
-#include <QLineEdit>
 
 namespace vellaro {
 
@@ -40,12 +40,12 @@ std::string FileList::selectedPath() const {
     return name.empty() ? name : JoinPath(directory_, name);
 }
 
-void FileList::setNameEdit(QLineEdit* edit) {
+void FileList::setNameEdit(FileNameEdit* edit) {
     disconnect(nameLink_);
     if (!edit)
         return;
-    nameLink_ = connect(this, &FileList::nameChanged, edit, &QLineEdit::setText);
-    edit->setText(nameFieldText());
+    nameLink_ = connect(this, &FileList::nameChanged, edit, &FileNameEdit::setFileName);
+    edit->setFileName(nameFieldText());
 }
 
 void FileList::setDirectory(const std::string& directory) {
@@ -91,9 +91,9 @@ void FileList::noteSelection() {
     emit changed();
 }
 
-QString FileList::nameFieldText() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? QString::fromLatin1(Mask) : selected.first()->text();
+std::string FileList::nameFieldText() const {
+    const std::string name = selectedName();
+    return name.empty() ? std::string(Mask) : name;
 }
 
 } // namespace vellaro

@@ -4,9 +4,9 @@
 
 #include <string>
 
-class QLineEdit;
-
 namespace vellaro {
+
+class FileNameEdit;
 
 // The file part of the file browser: the files of one directory that match
 // the mask "*.*" as Windows reads it (every name, with or without a dot),
@@ -32,10 +32,10 @@ public:
     // already ends in one, and the name), or empty when none is selected.
     std::string selectedPath() const;
 
-    // Links a name field: from now on it shows the selected file's name, or
-    // the mask while none is selected. It is set at once. A second call
-    // replaces the first link; nullptr removes it.
-    void setNameEdit(QLineEdit* edit);
+    // Links a name field: from now on it shows the selected file's name (and
+    // keeps its bytes), or the mask while none is selected. It is set at
+    // once. A second call replaces the first link; nullptr removes it.
+    void setNameEdit(FileNameEdit* edit);
 
 public slots:
     // Lists directory; afterwards nothing is selected. An unreadable
@@ -54,8 +54,9 @@ signals:
     // an exception out (the window runs it under its error guard).
     void changed();
 
-    // The text a linked name field shows: the selected name or the mask.
-    void nameChanged(const QString& text);
+    // The name a linked name field shows, in the file system's bytes: the
+    // selected name or the mask.
+    void nameChanged(const std::string& name);
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -63,7 +64,7 @@ protected:
 
 private:
     void noteSelection();
-    QString nameFieldText() const;
+    std::string nameFieldText() const;
 
     std::string directory_;
     int reportedRow_ = -1;

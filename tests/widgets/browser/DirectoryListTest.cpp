@@ -3,7 +3,7 @@
 #include "platform/DirectoryEntries.h"
 #include "platform/IoError.h"
 #include "support/ListTexts.h"
-#include "support/RecordingMessages.h"
+#include "support/AnsweredBoxes.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 #include "widgets/browser/FileList.h"
@@ -167,13 +167,16 @@ private slots:
         const QPoint where = list.visualItemRect(list.item(lockedRow)).center();
 
         const int result = RunUnprivileged([&] {
-            RecordingMessages messages;
+            AnsweredBoxes boxes;
             doubleClick(list, where);
             const bool stayed = list.directory() == tree.pictures &&
                                 CurrentDirectory() == tree.pictures &&
                                 list.item(lockedRow)->text() == QLatin1String("locked");
-            return stayed && messages.errors == std::vector<std::string>{"Permission denied"} ? 0
-                                                                                              : 1;
+            // The default handler's box, as for every run-time error.
+            const bool reported = boxes.shown.size() == 1 &&
+                                  boxes.shown[0].icon == QMessageBox::Critical &&
+                                  boxes.shown[0].text == QLatin1String("Permission denied.");
+            return stayed && reported ? 0 : 1;
         });
         QCOMPARE(result, 0);
     }

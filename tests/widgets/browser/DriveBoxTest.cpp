@@ -1,7 +1,7 @@
 #include "widgets/browser/DriveBox.h"
 
 #include "platform/DirectoryEntries.h"
-#include "support/RecordingMessages.h"
+#include "support/AnsweredBoxes.h"
 #include "support/TempDir.h"
 #include "widgets/browser/DirectoryList.h"
 
@@ -98,7 +98,7 @@ private slots:
     }
 
     void unreachableVolumeIsReportedAndTheBoxGoesBack() {
-        RecordingMessages messages;
+        AnsweredBoxes boxes;
         Volumes volumes;
         DirectoryList list;
         DriveBox box(nullptr, std::cref(volumes));
@@ -106,7 +106,9 @@ private slots:
         list.showDirectory(volumes.one);
 
         choose(box, 3);
-        QCOMPARE(messages.errors, std::vector<std::string>{"No such file or directory"});
+        QCOMPARE(boxes.shown.size(), 1u);
+        QCOMPARE(boxes.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("No such file or directory."));
         QCOMPARE(list.directory(), volumes.one);
         QCOMPARE(box.volume(), volumes.one);
     }

@@ -1,9 +1,9 @@
 #include "widgets/browser/FileList.h"
+#include "widgets/browser/FileNameEdit.h"
 
 #include "support/ListTexts.h"
 #include "support/TempDir.h"
 
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,7 +42,7 @@ private:
     struct Shown {
         TempDir dir;
         FileList list;
-        QLineEdit edit;
+        FileNameEdit edit;
         QSignalSpy changes{&list, &FileList::changed};
 
         Shown() {
@@ -157,7 +157,7 @@ private slots:
     void nameFieldLinkCanBeReplaced() {
         Shown shown;
         shown.click(0);
-        QLineEdit other;
+        FileNameEdit other;
         shown.list.setNameEdit(&other);
         QCOMPARE(other.text(), QStringLiteral("a"));
         shown.click(2);

@@ -1,0 +1,150 @@
+// ReplacingFile against system calls that fail as a sick device or a plainer
+// file system would make them fail. The test binary is linked with
+// --wrap=fsync,--wrap=close,--wrap=open, so that every call of the core's goes
+// through the wrappers below, which pass it on unless a case asks otherwise.
+
+#include "platform/IoError.h"
+#include "platform/ReplacingFile.h"
+
+#include "support/KillPartWay.h"
+#include "support/TempDir.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vellaro;
+using namespace vellaro::test;
+
+namespace {
+
+// What the wrappers make fail while a case runs.
+bool failFsync = false;
+bool failCloseOfWrittenFiles = false;
+bool noUnnamedFiles = false;
+
+// Sets one of the switches above for as long as it lives.
+class Failing {
+public:
+    explicit Failing(bool& which) : which_(which) { which_ = true; }
+    Failing(const Failing&) = delete;
+    Failing& operator=(const Failing&) = delete;
+    ~Failing() { which_ = false; }
+
+private:
+    bool& which_;
+};
+
+} // namespace
+
+extern "C" {
+int __real_fsync(int fd);
+int __real_close(int fd);
+int __real_open(const char* path, int flags, ...);
+
+int __wrap_fsync(int fd) {
+    if (failFsync) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_fsync(fd);
+}
+
+// The descriptor is closed all the same, as Linux does when close fails.
+int __wrap_close(int fd) {
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool written = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &st) == 0 &&
+                         S_ISREG(st.st_mode);
+    const int result = __real_close(fd);
+    if (result == 0 && failCloseOfWrittenFiles && written) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+// As a file system without unnamed files (vfat, NFS) answers O_TMPFILE.
+int __wrap_open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list args;
+        va_start(args, flags);
+        mode = mode_t(va_arg(args, int));
+        va_end(args);
+    }
+    if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return __real_open(path, flags, mode);
+}
+}
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A failed fsync or close reports the new content lost: the save fails and
+// the old file stays whole, with nothing else beside it.
+TEST(FailingCalls, FsyncOrCloseFailingFailsTheSave) {
+    for (bool* which : {&failFsync, &failCloseOfWrittenFiles}) {
+        const char* what = which == &failFsync ? "fsync" : "close";
+        for (const bool existed : {true, false}) {
+            TempDir dir;
+            const std::string path = dir.file("pic.txt");
+            if (existed)
+                WriteFileBytes(path, "old");
+            ReplacingFile file;
+            ASSERT_EQ(file.open(path), 0);
+            file.write("new");
+            {
+                const Failing failing(*which);
+                try {
+                    file.commit();
+                    ADD_FAILURE() << what << ": the commit succeeded";
+                } catch (const IoError& error) {
+                    EXPECT_EQ(error.error(), EIO) << what;
+                }
+            }
+            EXPECT_EQ(EntriesOf(dir.path()), existed ? Strings{"pic.txt"} : Strings{}) << what;
+            if (existed) {
+                EXPECT_EQ(ReadFileBytes(path), "old") << what;
+            }
+        }
+    }
+}
+
+// Without unnamed files the new content is a hidden file from the start: a
+// save killed part-way leaves it, and the next save in that directory removes
+// it, but not the file of a save still under way there.
+TEST(FailingCalls, NextSaveRemovesAKilledSavesHiddenFile) {
+    const Failing failing(noUnnamedFiles);
+    TempDir dir;
+    const std::string path = dir.file("pic.txt");
+    WriteFileBytes(path, "old");
+    EXPECT_TRUE(RunThenKill([&] {
+        // Never destroyed: the kill comes first.
+        auto* file = new ReplacingFile;
+        if (file->open(path) == 0)
+            file->write("new");
+    }));
+    ASSERT_EQ(EntriesOf(dir.path()).size(), 2u);
+
+    ReplacingFile underWay;
+    ASSERT_EQ(underWay.open(dir.file("other.txt")), 0);
+    ReplacingFile next;
+    ASSERT_EQ(next.open(path), 0);
+    next.write("new");
+    next.commit();
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(EntriesOf(dir.path()).size(), 2u) << "the save under way lost its file";
+    underWay.write("other");
+    underWay.commit();
+    EXPECT_EQ(EntriesOf(dir.path()), (Strings{"other.txt", "pic.txt"}));
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "PlaySink.h"
+#include "RelayOptions.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslSocket>
+#include <QTimer>
+
+#include <string>
+
+namespace vellaro {
+
+struct IrcMessage;
+
+// The relay's own IRC client as a sink for its plays: it keeps a connection to
+// the server and a seat in the channel, reconnecting when it drops, and sends
+// each text as a PRIVMSG to the channel. Says on stderr what it does.
+class IrcConnection : public PlaySink {
+    Q_OBJECT
+public:
+    // password is sent when not empty; caCertificates are trusted besides the
+    // system's authorities.
+    IrcConnection(RelayOptions options, std::string password, QList<QSslCertificate> caCertificates,
+                  QObject* parent = nullptr);
+    ~IrcConnection() override;
+
+    void start() override;
+    std::optional<std::string> unavailable() const override;
+    const std::string& channel() const override { return options_.channel; }
+    std::size_t textBudget() const override;
+    bool sendText(const std::string& text) override;
+    // Sends QUIT and waits at most 2 s for the server to close the connection.
+    void close(const std::string& reason) override;
+
+private:
+    enum class State { Disconnected, Connecting, Registering, Registered, Joined, Closed };
+
+    void connectToServer();
+    void onConnected();
+    void onReadyRead();
+    void onLost(const std::string& reason);
+    void finishClosing();
+    void handle(const IrcMessage& message);
+    // Sends line and CR LF, unless the line could end early or exceeds the
+    // protocol's limit; counted as sent outside the plays. False when the
+    // connection was lost meanwhile.
+    bool sendLine(std::string line);
+    // False, with the connection lost, when too much waits to be sent already.
+    bool write(const std::string& wire);
+
+    RelayOptions options_;
+    std::string password_;
+    QSslSocket socket_;
+    QTimer reconnectTimer_;
+    QTimer joinTimer_;
+    QTimer idleTimer_;  // no word from the server for long: ask, then give up
+    QTimer closeTimer_; // the server keeps the connection after our QUIT
+    bool closing_ = false;
+    bool pinged_ = false;
+    State state_ = State::Disconnected;
+    QByteArray inbox_;
+    bool dropping_ = false; // inside a line too long to keep
+    std::string nick_;      // the nick the server knows us by
+    std::string source_;    // "nick!user@host" as the server shows us to others
+    int nickTries_ = 0;
+    int backoffSeconds_ = 1;
+};
+
+} // namespace vellaro
