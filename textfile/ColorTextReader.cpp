@@ -74,14 +74,14 @@ bool IsAnsiFileName(std::string_view FileName) {
 void ReadPictureText(const std::string& FileName) {
     FileSource in(FileName);
     ClearPicture();
-    DecodeColorText(in, IsAnsiFileName(FileName), PictureCellPlacer{});
+    DecodeColorText(in, IsAnsiFileName(FileName), PictureCellPlacer{}, PictureRows);
     finishLoad();
 }
 
 void ReadPictureBytes(std::span<const std::uint8_t> bytes, bool ansi) {
     ByteSpanSource in(bytes);
     ClearPicture();
-    DecodeColorText(in, ansi, PictureCellPlacer{});
+    DecodeColorText(in, ansi, PictureCellPlacer{}, PictureRows);
     finishLoad();
 }
 
