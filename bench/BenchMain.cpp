@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     vellaro::bench::RegisterWindowBenchmarks();
     vellaro::bench::RegisterStartupBenchmarks();
     vellaro::bench::RegisterMemoryBenchmarks();
+    vellaro::bench::RegisterLoadBenchmarks();
 #endif
 
     vellaro::bench::TableReporter reporter;

@@ -13,5 +13,6 @@ void RegisterPainterBenchmarks();
 void RegisterWindowBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterStartupBenchmarks();
+void RegisterLoadBenchmarks();
 
 } // namespace vellaro::bench

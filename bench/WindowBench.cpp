@@ -1,14 +1,13 @@
 #include "PairedCase.h"
 #include "ScratchDirectory.h"
 #include "Suites.h"
+#include "WindowPaint.h"
 
 #include "ui/FormFont.h"
 #include "ui/Unit1.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,39 +21,13 @@ namespace vellaro::bench {
 
 namespace {
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// Shows window and runs the event loop until the window has been painted
-// once, as a user would first see it.
-void showAndPaint(QWidget& window) {
-    PaintCounter counter;
-    window.installEventFilter(&counter);
-    window.show();
-    QElapsedTimer timer;
-    timer.start();
-    while (counter.paints == 0 && timer.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    window.removeEventFilter(&counter);
-}
-
 // Runs make (which builds a window) then shows and paints it, for every
 // iteration; taking the window down again is not timed.
 template <class Make> void timeWindow(benchmark::State& state, Make make) {
     ScratchDirectory scratch;
     for (auto _ : state) {
         std::unique_ptr<QWidget> window = make();
-        showAndPaint(*window);
+        WaitForPaint(*window, true);
         state.PauseTiming();
         window.reset();
         QCoreApplication::processEvents();
