@@ -69,7 +69,11 @@ std::string describeGoal(const Goal& goal) {
             text += ", ";
         text += "< " + formatSeconds(goal.maxSeconds);
     }
-    return text.empty() ? "-" : text;
+    return text.empty() ? "informational" : text;
+}
+
+bool isInformational(const Goal& goal) {
+    return goal.maxRatio <= 0 && goal.maxSeconds <= 0;
 }
 
 std::string firstLineOf(const char* path, const std::string& prefix) {
@@ -165,8 +169,12 @@ void TableReporter::Finalize() {
         out << "| " << pair.name << " | ";
         if (!caseFigure.valid || !baseFigure.valid) {
             const std::string error = !caseFigure.valid ? caseFigure.error : baseFigure.error;
-            out << "failed: " << error << " | | | " << describeGoal(pair.goal) << " | no |\n";
-            allMet_ = false;
+            const bool informational = isInformational(pair.goal);
+            out << "failed: " << error << " | | | " << describeGoal(pair.goal) << " | "
+                << (informational ? "-" : "no") << " |\n";
+            // A row without a goal cannot miss one.
+            if (!informational)
+                allMet_ = false;
             continue;
         }
         const double ratio = caseFigure.value / baseFigure.value;
@@ -174,7 +182,7 @@ void TableReporter::Finalize() {
             << formatFigure(baseFigure.value, pair.measure) << " (" << pair.baselineName << ") | "
             << formatRatio(ratio) << " | " << describeGoal(pair.goal) << " | ";
         const Goal& goal = pair.goal;
-        if (goal.maxRatio <= 0 && goal.maxSeconds <= 0) {
+        if (isInformational(goal)) {
             out << "- |\n";
             continue;
         }

@@ -11,7 +11,9 @@ namespace vellaro::bench {
 
 // Collects the median of every benchmark and, when the suite is done, prints
 // one row per paired case: its median, its baseline's median, their ratio and
-// the goal. Progress goes to the error stream, the table to the output stream.
+// the goal. A row without a goal is informational: it shows a cost beside a
+// floor that it cannot come near by design. Progress goes to the error
+// stream, the table to the output stream.
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override;
@@ -22,7 +24,8 @@ public:
     // none.
     void setProcessor(int processor) { processor_ = processor; }
 
-    // False when a row missed its goal or one of its benchmarks failed.
+    // False when a row missed its goal, or one of the benchmarks of a row
+    // with a goal failed.
     bool allGoalsMet() const { return allMet_; }
 
 private:

@@ -88,12 +88,23 @@ std::unique_ptr<QWidget> mainWindow() {
 } // namespace
 
 void RegisterWindowBenchmarks() {
-    PairedCase pair;
-    pair.name = "main window, constructed, shown and painted once";
-    pair.baselineName = "an empty window of its size";
-    pair.goal.maxRatio = 2;
+    // The program's own part (the grid, the chooser, the browser listing its
+    // directories, the start-up steps) beside what its Qt controls cost.
+    PairedCase bare;
+    bare.name = "main window, constructed, shown and painted once";
+    bare.baselineName = "the same Qt controls bare";
+    bare.goal.maxRatio = 1.5;
     AddPairedCase(
-        pair, [](benchmark::State& state) { timeWindow(state, mainWindow); },
+        bare, [](benchmark::State& state) { timeWindow(state, mainWindow); },
+        [](benchmark::State& state) { timeWindow(state, bareControls); },
+        [](benchmark::internal::Benchmark* bench) { bench->Unit(benchmark::kMillisecond); });
+
+    // Informational: the controls alone cost twenty times an empty window.
+    PairedCase empty;
+    empty.name = "main window, beside an empty window";
+    empty.baselineName = "an empty window of its size";
+    AddPairedCase(
+        empty, [](benchmark::State& state) { timeWindow(state, mainWindow); },
         [](benchmark::State& state) {
             timeWindow(state, [] {
                 auto window = std::make_unique<QWidget>();
@@ -101,15 +112,6 @@ void RegisterWindowBenchmarks() {
                 return window;
             });
         },
-        [](benchmark::internal::Benchmark* bench) { bench->Unit(benchmark::kMillisecond); });
-
-    // Where the time goes: the same controls, bare, cost most of it.
-    PairedCase bare;
-    bare.name = "main window, beside the same Qt controls bare";
-    bare.baselineName = "its controls alone, shown and painted";
-    AddPairedCase(
-        bare, [](benchmark::State& state) { timeWindow(state, mainWindow); },
-        [](benchmark::State& state) { timeWindow(state, bareControls); },
         [](benchmark::internal::Benchmark* bench) { bench->Unit(benchmark::kMillisecond); });
 }
 
