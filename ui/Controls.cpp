@@ -54,7 +54,6 @@ void SetTabOrder(std::initializer_list<QWidget*> controls) {
 void SetUpPictureGrid(CellGrid& grid) {
     grid.setGridSize(PictureCols, PictureRows, CellWidth, CellHeight);
     grid.setDrawFocusSelected(true);
-    grid.setFont(CellFont());
     grid.viewport()->setCursor(Qt::CrossCursor);
 }
 

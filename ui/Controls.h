@@ -40,8 +40,8 @@ void FitText(QCheckBox& box);
 // Makes Tab visit controls in the order given.
 void SetTabOrder(std::initializer_list<QWidget*> controls);
 
-// A grid showing the picture: 80 x 50 cells of 8 x 16 pixels in the cell
-// font, the current cell drawn selected, a cross-hair over the cells.
+// A grid showing the picture: 80 x 50 cells of 8 x 16 pixels, the current
+// cell drawn selected, a cross-hair over the cells.
 void SetUpPictureGrid(CellGrid& grid);
 
 } // namespace vellaro

@@ -150,7 +150,6 @@ private slots:
         QCOMPARE(dialog.dg2->colCount(), 80);
         QCOMPARE(dialog.dg2->rowCount(), 50);
         QCOMPARE(dialog.dg2->viewport()->cursor().shape(), Qt::CrossCursor);
-        QVERIFY(QFontInfo(dialog.dg2->font()).fixedPitch());
         QVERIFY(QFontInfo(dialog.font()).bold());
         checkTabOrder(dialog, selectionTabOrder);
     }

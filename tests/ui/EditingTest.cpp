@@ -328,6 +328,17 @@ private slots:
         QCOMPARE(e.shownPixel(10, 10, 3, 15), QRgb(0xFFFFFF));
         Grid = false;
     }
+
+    // The lattice takes no pixel of any character.
+    void gridShowsWholeGlyphs() {
+        Editor e;
+        FillWithEveryCharacter(*e.form.dg1);
+        Grid = true;
+        e.form.dg1->invalidateGrid();
+        const QImage shown = e.gridView()->grab().toImage();
+        Grid = false;
+        QCOMPARE(CutByLattice(*e.form.dg1, shown), QString());
+    }
 };
 
 QTEST_MAIN(EditingTest)

@@ -7,6 +7,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/unit3.h"
+#include "widgets/CellPainter.h"
 
 #include <QPaintEvent>
 #include <QTest>
@@ -95,6 +96,39 @@ private:
     QWidget* widget_;
     bool whole_ = false;
 };
+
+// Puts every printable byte, black on white, into the cells that grid shows
+// from its top-left corner, as many to a row as it shows whole.
+inline void FillWithEveryCharacter(const CellGrid& grid) {
+    const int perRow = grid.viewport()->width() / 8;
+    for (int ch = 0x21; ch < 0x100; ++ch)
+        SetCell((ch - 0x21) % perRow, (ch - 0x21) / perRow, 0, 15, std::uint8_t(ch));
+}
+
+// The characters of FillWithEveryCharacter that a grid's image, shown with
+// the lattice, does not show whole: where a cell's glyph differs from the one
+// drawn without the lattice, or reaches into the lattice's pixels.
+inline QString CutByLattice(const CellGrid& grid, const QImage& shown) {
+    const int perRow = grid.viewport()->width() / 8;
+    QString cut;
+    for (int ch = 0x21; ch < 0x100; ++ch) {
+        const int col = (ch - 0x21) % perRow;
+        const int row = (ch - 0x21) / perRow;
+        const QImage whole = RenderPictureImage(Picture, TCellRect{col, row, col, row});
+        bool same = true;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const QRgb drawn = whole.pixel(x, y) & 0xFFFFFF;
+                if (x == 7 || y == 15)
+                    same = same && drawn == Palette[15];
+                else
+                    same = same && drawn == (shown.pixel(col * 8 + x, row * 16 + y) & 0xFFFFFF);
+            }
+        if (!same)
+            cut += QStringLiteral(" %1").arg(ch, 2, 16);
+    }
+    return cut;
+}
 
 inline TCharCell Cell(std::uint8_t fore, std::uint8_t back, char ch) {
     return TCharCell{fore, back, std::uint8_t(ch)};

@@ -135,13 +135,6 @@ private slots:
         const QFontInfo title(form.pnTitulo->font());
         QVERIFY(title.italic());
         QCOMPARE(title.pixelSize(), 19);
-
-        // Every glyph of the code page fits a cell.
-        const QFontMetrics grid(form.dg1->font());
-        QVERIFY(QFontInfo(form.dg1->font()).fixedPitch());
-        QVERIFY(grid.height() <= 16);
-        for (char16_t ch : {u'W', u'M', u'@', u'\u20ac', u'\u00c9', u'\u2030'})
-            QVERIFY(grid.horizontalAdvance(QChar(ch)) <= 8);
     }
 
     // The program entry's windows: the main window first, then the two

@@ -196,6 +196,22 @@ private slots:
         QCOMPARE(c.pixel(image, 2, 0, 3, 15), c.window());
     }
 
+    // The lattice takes no pixel of any character.
+    void latticeShowsWholeGlyphs() {
+        Choosing c;
+        FillWithEveryCharacter(c.grid);
+        QImage image;
+        WhenShown dialog(c.dialog, [&] {
+            image = c.shown();
+            c.dialog.reject();
+        });
+        // Nothing selected, so that every cell shows its character.
+        c.dialog.setArea(TCellRect{0, 100, 0, 100});
+        c.dialog.exec();
+        QVERIFY(dialog.shown);
+        QCOMPARE(CutByLattice(c.grid, image), QString());
+    }
+
     // Showing an area does not scroll to it; OK has the focus each time the
     // dialog opens, and Enter confirms.
     void noScrollAndOkFocused() {

@@ -13,47 +13,31 @@ namespace {
 // A colour no palette entry has, to see which pixels a cell leaves alone.
 const QRgb Untouched = qRgb(1, 2, 3);
 
-// What one cell must look like: its painted area filled with its background
-// and its character drawn in its foreground from the cell's top-left corner,
-// clipped to that area.
-void drawExpected(QPainter& painter, const QRect& cellRect, const TCharCell& cell, bool grid) {
-    const QRect area = grid ? cellRect.adjusted(0, 0, -1, -1) : cellRect;
-    const QColor back = QColor::fromRgb(QRgb(Palette[cell.Back]));
-    painter.fillRect(area, back);
-    const char32_t ch = Cp1252ToUnicode(cell.Ch);
-    painter.save();
-    painter.setClipRect(area);
-    painter.setPen(QColor::fromRgb(QRgb(Palette[cell.Fore])));
-    painter.drawText(
-        QPoint(cellRect.left(), cellRect.top() + QFontMetrics(painter.font()).ascent()),
-        QString::fromUcs4(&ch, 1));
-    painter.restore();
+QRgb rgbOf(std::uint8_t index) {
+    return 0xFF000000 | Palette[index];
 }
 
-// Cells that differ in one field at a time, each twice, so that a cell drawn
+// Every byte in a few colour pairs, each cell twice, so that a cell drawn
 // before must come out as right as one drawn the first time.
-std::vector<TCharCell> sampleCells() {
+std::vector<TCharCell> everyCell() {
     std::vector<TCharCell> cells;
-    const std::uint8_t characters[] = {'A', 'g', 'W', '_', '7', ' ', '|', 0xC5, 0xE9, 0x80, 0xFF};
-    for (const std::uint8_t ch : characters)
-        for (const auto& [fore, back] : {std::pair{0, 15}, std::pair{9, 15}, std::pair{9, 1},
-                                         std::pair{15, 0}, std::pair{4, 4}})
-            cells.push_back(TCharCell{std::uint8_t(fore), std::uint8_t(back), ch});
-    std::vector<TCharCell> twice = cells;
-    twice.insert(twice.end(), cells.begin(), cells.end());
-    return twice;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int ch = 0; ch < 256; ++ch)
+            for (const auto& [fore, back] : {std::pair{0, 15}, std::pair{9, 1}, std::pair{4, 4}})
+                cells.push_back(
+                    TCharCell{std::uint8_t(fore), std::uint8_t(back), std::uint8_t(ch)});
+    return cells;
 }
 
-// The cells in a row of 8 x 16 cells, through draw, on an image of
-// Untouched, in font.
-template <class Draw>
-QImage drawRow(const std::vector<TCharCell>& cells, bool grid, const QFont& font, Draw draw) {
-    QImage image(int(cells.size()) * 8, 16, QImage::Format_RGB32);
+// The cells in a row of 8 x 16 cells on an image of Untouched, drawn through
+// a painter scaled by scale.
+QImage drawRow(const std::vector<TCharCell>& cells, bool grid, int scale = 1) {
+    QImage image(int(cells.size()) * 8 * scale, 16 * scale, QImage::Format_RGB32);
     image.fill(Untouched);
     QPainter painter(&image);
-    painter.setFont(font);
+    painter.scale(scale, scale);
     for (std::size_t i = 0; i < cells.size(); ++i)
-        draw(painter, QRect(int(i) * 8, 0, 8, 16), cells[i], grid);
+        DrawPictureCell(painter, QRect(int(i) * 8, 0, 8, 16), cells[i], grid);
     return image;
 }
 
@@ -63,47 +47,56 @@ class CellPainterTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cellsLookAsDefined_data() {
+    // Each pixel of the painted area is the foreground where the glyph has a
+    // pixel and the background elsewhere; the lattice keeps what was there.
+    void cellsShowTheirGlyphs_data() {
         QTest::addColumn<bool>("grid");
         QTest::newRow("seamless") << false;
         QTest::newRow("lattice") << true;
     }
-    void cellsLookAsDefined() {
+    void cellsShowTheirGlyphs() {
         QFETCH(bool, grid);
-        const std::vector<TCharCell> cells = sampleCells();
-        const QImage drawn = drawRow(cells, grid, CellFont(), DrawPictureCell);
-        const QImage expected = drawRow(cells, grid, CellFont(), drawExpected);
-        QCOMPARE(drawn, expected);
-        // The lattice keeps what was there before.
-        QCOMPARE(drawn.pixel(7, 15) == Untouched, grid);
-        QCOMPARE(drawn.pixel(8 * 3 + 7, 4) == Untouched, grid);
+        const std::vector<TCharCell> cells = everyCell();
+        const QImage drawn = drawRow(cells, grid);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const TCharCell& cell = cells[i];
+            const CellGlyph& glyph = GlyphOf(cell.Ch);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const bool lattice = grid && (x == 7 || y == 15);
+                    const QRgb expected = lattice             ? Untouched
+                                          : glyph.pixel(x, y) ? rgbOf(cell.Fore)
+                                                              : rgbOf(cell.Back);
+                    if (drawn.pixel(int(i) * 8 + x, y) != expected)
+                        QFAIL(qPrintable(
+                            QStringLiteral("byte %1 at %2,%3").arg(cell.Ch).arg(x).arg(y)));
+                }
+        }
     }
 
-    // Another font gives other glyphs, even for cells drawn before.
-    void followsThePaintersFont() {
-        const std::vector<TCharCell> cells = sampleCells();
-        drawRow(cells, false, CellFont(), DrawPictureCell);
-        QFont small = CellFont();
-        small.setPixelSize(7);
-        QCOMPARE(drawRow(cells, false, small, DrawPictureCell),
-                 drawRow(cells, false, small, drawExpected));
+    // The lattice cuts nothing off a character: with Grid on and off, a cell
+    // has its foreground in the same pixels.
+    void latticeKeepsWholeGlyphs() {
+        QString cut;
+        for (int ch = 0x21; ch < 0x100; ++ch) {
+            const TCharCell cell{0, 15, std::uint8_t(ch)};
+            const auto foreground = [&](bool grid) {
+                return drawRow({cell}, grid).createMaskFromColor(rgbOf(cell.Fore));
+            };
+            const char32_t character = Cp1252ToUnicode(cell.Ch);
+            if (foreground(true) != foreground(false))
+                cut += QString::fromUcs4(&character, 1);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
 
-    // A painter that scales, as on a high-density screen, draws the cells
-    // itself at its scale instead of enlarging their images.
-    void scaledPainterDrawsSharply() {
-        const std::vector<TCharCell> cells = sampleCells();
-        const auto scaled = [&](auto draw) {
-            QImage image(int(cells.size()) * 16, 32, QImage::Format_RGB32);
-            image.fill(Untouched);
-            QPainter painter(&image);
-            painter.setFont(CellFont());
-            painter.scale(2, 2);
-            for (std::size_t i = 0; i < cells.size(); ++i)
-                draw(painter, QRect(int(i) * 8, 0, 8, 16), cells[i], false);
-            return image;
-        };
-        QCOMPARE(scaled(DrawPictureCell), scaled(drawExpected));
+    // A painter that scales, as on a high-density screen, draws each pixel of
+    // a glyph as a block, never smoothed.
+    void scaledPainterDrawsBlocks() {
+        const std::vector<TCharCell> cells = everyCell();
+        const QImage plain = drawRow(cells, false);
+        QCOMPARE(drawRow(cells, false, 2),
+                 plain.scaled(plain.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vellaro {
+
+// The size of a picture cell on screen and in images, in pixels.
+inline constexpr int CellWidth = 8;
+inline constexpr int CellHeight = 16;
+
+// Every printable character's glyph lies within this part of the cell, from
+// its top-left corner: the rightmost column and the bottom row are always
+// empty, so that a lattice drawn there cuts off no part of a character.
+inline constexpr int GlyphWidth = CellWidth - 1;
+inline constexpr int GlyphHeight = CellHeight - 1;
+
+// One character's picture: CellHeight rows from the top, each CellWidth bits,
+// bit 7 the leftmost pixel. A set bit is drawn in the foreground colour.
+struct CellGlyph {
+    std::array<std::uint8_t, CellHeight> rows;
+
+    constexpr bool pixel(int x, int y) const { return (rows[y] >> (CellWidth - 1 - x)) & 1; }
+
+    friend bool operator==(const CellGlyph&, const CellGlyph&) = default;
+};
+
+// The glyph of a cell's byte, a Windows-1252 character, in a bitmap font made
+// from an 8 x 16 VGA console font. The space and the no-break space are
+// empty; every byte without a printable character (the controls, DEL and the
+// five bytes the code page leaves undefined) shows one marker glyph, so that
+// such a cell never looks blank.
+const CellGlyph& GlyphOf(std::uint8_t ch);
+
+} // namespace vellaro
