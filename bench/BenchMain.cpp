@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
     vellaro::bench::RegisterMemoryBenchmarks();
     vellaro::bench::RegisterLoadBenchmarks();
 #endif
+#ifdef VELLARO_RELAY_PACE_PATH
+    vellaro::bench::RegisterRelayPaceBenchmarks();
+#endif
 
     vellaro::bench::TableReporter reporter;
     reporter.setProcessor(processor);

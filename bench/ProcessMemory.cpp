@@ -180,4 +180,43 @@ std::optional<double> TimeUntilExit(const std::string& program,
     return std::chrono::duration<double>(stopped - began).count();
 }
 
+std::optional<std::string> RunForOutput(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& directory, int timeoutSeconds) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t pid = start(program, arguments, directory, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    std::string output;
+    bool ended = false;
+    if (pid > 0) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        char buffer[4096];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{pipeEnds[0], POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) != 1)
+                break;
+            const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+            if (got <= 0) {
+                ended = got == 0;
+                break;
+            }
+            output.append(buffer, std::size_t(got));
+        }
+        if (!ended)
+            ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ended = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ::close(pipeEnds[0]);
+    if (!ended)
+        return std::nullopt;
+    return output;
+}
+
 } // namespace vellaro::bench

@@ -38,4 +38,11 @@ std::optional<double> TimeUntilExit(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     const std::string& directory);
 
+// Runs program with arguments in directory on the offscreen platform and
+// returns what it wrote to standard output. Nothing when it could not be
+// started, failed, or did not end within timeoutSeconds.
+std::optional<std::string> RunForOutput(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& directory, int timeoutSeconds);
+
 } // namespace vellaro::bench

@@ -15,4 +15,7 @@ void RegisterMemoryBenchmarks();
 void RegisterStartupBenchmarks();
 void RegisterLoadBenchmarks();
 
+// The relay's pace, where the relay tests' probe is built.
+void RegisterRelayPaceBenchmarks();
+
 } // namespace vellaro::bench

@@ -35,8 +35,8 @@ private:
         std::string error;
     };
 
-    // The figure a row takes from one of its benchmarks.
-    Figure figureOf(const PairedCase& pair, const std::string& benchmarkName) const;
+    // The figure a row takes for its case, or for its baseline.
+    Figure figureOf(const PairedCase& pair, bool baseline) const;
 
     // Per benchmark: its median, or its only repetition, or why it failed.
     std::map<std::string, Run> results_;

@@ -53,8 +53,10 @@ bool IrcServer::writeConfig() {
             .arg(dir_.path());
     if (!options_.password.isEmpty())
         config += "Password = " + options_.password + "\n";
-    config += "[Limits]\nMaxConnectionsIP = 0\nMaxNickLength = 30\nMaxJoins = 0\n"
-              "[Options]\nDNS = no\nIdent = no\nPAM = no\n"
+    config += "[Limits]\nMaxConnectionsIP = 0\nMaxNickLength = 30\nMaxJoins = 0\n";
+    if (!options_.penalties)
+        config += "MaxPenaltyTime = 0\n";
+    config += "[Options]\nDNS = no\nIdent = no\nPAM = no\n"
               "IncludeDir = " +
               dir_.path() +
               "/conf.d\n"
