@@ -7,7 +7,7 @@ const char* const ConvertUsage =
     "\n"
     "Reads a colour text picture (ANSI art when INPUT ends in \".ans\") and writes\n"
     "it to OUTPUT as IRC colour text, or as a PNG image of 8 x 16 pixels a cell\n"
-    "when OUTPUT ends in \".png\" (in builds with Qt).\n"
+    "when OUTPUT ends in \".png\".\n"
     "\n"
     "  --area content  write the bounds of the picture's content (the default)\n"
     "  --area full     write the whole 80 x 50 picture\n"
