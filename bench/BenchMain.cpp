@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
 #ifdef VELLARO_RELAY_PACE_PATH
     vellaro::bench::RegisterRelayPaceBenchmarks();
 #endif
+#ifdef VELLARO_ANSILOVE_PATH
+    vellaro::bench::RegisterPngBenchmarks();
+#endif
 
     vellaro::bench::TableReporter reporter;
     reporter.setProcessor(processor);

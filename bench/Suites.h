@@ -15,7 +15,9 @@ void RegisterMemoryBenchmarks();
 void RegisterStartupBenchmarks();
 void RegisterLoadBenchmarks();
 
-// The relay's pace, where the relay tests' probe is built.
+// The relay's pace, where the relay tests' probe is built; PNG output
+// beside ansilove, where it is installed.
 void RegisterRelayPaceBenchmarks();
+void RegisterPngBenchmarks();
 
 } // namespace vellaro::bench
