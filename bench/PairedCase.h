@@ -44,6 +44,12 @@ PairedCase
 AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
               const std::function<void(benchmark::internal::Benchmark*)>& configure = {});
 
+// Registers one benchmark whose runs give both of pair's figures, as its
+// counters pair.counter and pair.baselineCounter, and adds the row, for a
+// case and baseline that are measured together (taking turns, say).
+void AddCounterPair(PairedCase pair, BenchFunction fn,
+                    const std::function<void(benchmark::internal::Benchmark*)>& configure);
+
 // Adds a row that reads benchmarks registered for another row, such as a
 // second counter of the same runs.
 void AddRow(PairedCase pair);

@@ -67,13 +67,9 @@ void RegisterPngBenchmarks() {
     pair.measure = Measure::Seconds;
     pair.counter = "ours";
     pair.baselineCounter = "ansilove";
-    pair.caseBenchmark = pair.name;
-    pair.baselineBenchmark = pair.name;
-    benchmark::RegisterBenchmark(pair.name.c_str(), convertArt)
-        ->Iterations(2)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    AddRow(pair);
+    AddCounterPair(pair, convertArt, [](benchmark::internal::Benchmark* bench) {
+        bench->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    });
 }
 
 } // namespace vellaro::bench

@@ -42,14 +42,9 @@ void RegisterRelayPaceBenchmarks() {
     pair.measure = Measure::Seconds;
     pair.counter = "error";
     pair.baselineCounter = "gap";
-    pair.caseBenchmark = pair.name;
-    pair.baselineBenchmark = pair.name;
-    benchmark::RegisterBenchmark(pair.name.c_str(), measurePacing)
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    AddRow(pair);
+    AddCounterPair(pair, measurePacing, [](benchmark::internal::Benchmark* bench) {
+        bench->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+    });
 }
 
 } // namespace vellaro::bench
