@@ -12,9 +12,11 @@ namespace vellaro {
 bool IsAnsiFileName(std::string_view FileName);
 
 // Replaces Picture with the picture in FileName, then moves the rows of
-// SelectionRect to 100 so that nothing shows selected. If the file cannot be
-// opened, raises IoError before anything changes; a read error part-way raises
-// IoError with Picture partly filled and SelectionRect unmoved.
+// SelectionRect to 100 so that nothing shows selected. Reading stops once
+// the picture's last row has ended, as nothing after it can show. If the file
+// cannot be opened, raises IoError before anything changes; a read error
+// part-way raises IoError with Picture partly filled and SelectionRect
+// unmoved.
 void ReadPictureText(const std::string& FileName);
 
 // As ReadPictureText, from bytes already in memory.
