@@ -6,6 +6,7 @@
 #include "support/Unprivileged.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fcntl.h>
@@ -144,6 +145,36 @@ TEST_F(ReaderFile, FifoIsReadToItsEnd) {
     EXPECT_EQ(Picture[0][0], (TCharCell{9, 15, 'A'}));
     EXPECT_EQ(Picture[1][0], (TCharCell{9, 15, 'B'}));
     EXPECT_EQ(Picture[0][1], (TCharCell{0, 15, 'C'}));
+}
+
+// The bytes this process has read through read() and its kin so far.
+std::int64_t bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+TEST_F(ReaderFile, ReadsNothingPastTheLastRow) {
+    // 16 MiB of rows after the picture's 50: the reader stops within the
+    // block that holds the 50th line feed.
+    std::string bytes;
+    for (int row = 0; row < 50; ++row)
+        bytes += std::string(1, '\x03') + "04,12" + std::string(79, char('A' + row % 26)) + "\r\n";
+    const std::string after = std::string(100, 'x') + "\r\n";
+    for (std::size_t size = 0; size < 16 << 20; size += after.size())
+        bytes += after;
+    WriteFileBytes(dir.file("tall.txt"), bytes);
+
+    const std::int64_t before = bytesReadSoFar();
+    ReadPictureText(dir.file("tall.txt"));
+    EXPECT_LE(bytesReadSoFar() - before, 2 * 64 * 1024);
+    EXPECT_EQ(Picture[78][49], (TCharCell{9, 12, 'X'}));
+    EXPECT_EQ(Picture[79][49], (TCharCell{0, 15, ' '}));
 }
 
 } // namespace
