@@ -8,7 +8,6 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
