@@ -59,6 +59,13 @@ int main(int argc, char** argv) {
     vellaro::bench::RegisterWindowBenchmarks();
     vellaro::bench::RegisterStartupBenchmarks();
     vellaro::bench::RegisterMemoryBenchmarks();
+    vellaro::bench::RegisterLoadBenchmarks();
+#endif
+#ifdef VELLARO_RELAY_PACE_PATH
+    vellaro::bench::RegisterRelayPaceBenchmarks();
+#endif
+#ifdef VELLARO_ANSILOVE_PATH
+    vellaro::bench::RegisterPngBenchmarks();
 #endif
 
     vellaro::bench::TableReporter reporter;

@@ -5,13 +5,18 @@
 #include "FirstPaint.h"
 
 #include "ui/Forms.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vellaro::bench::FirstPaint watcher;
+    // As the program's entry does.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vellaro"));
+    QApplication::setWindowIcon(QIcon(vellaro::PaletteIcon()));
     vellaro::InitApplication();
     vellaro::CreateForms();
     vellaro::frmPrincipal->installEventFilter(&watcher);

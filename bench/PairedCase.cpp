@@ -29,6 +29,15 @@ PairedCase AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction ba
     return pair;
 }
 
+void AddCounterPair(PairedCase pair, BenchFunction fn,
+                    const std::function<void(benchmark::internal::Benchmark*)>& configure) {
+    pair.caseBenchmark = pair.name;
+    pair.baselineBenchmark = pair.name;
+    configure(benchmark::RegisterBenchmark(
+        pair.name.c_str(), [fn = std::move(fn)](benchmark::State& state) { fn(state); }));
+    AddRow(std::move(pair));
+}
+
 void AddRow(PairedCase pair) {
     registry().push_back(std::move(pair));
 }

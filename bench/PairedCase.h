@@ -16,8 +16,9 @@ struct Goal {
 };
 
 // How a pair's figure is taken from a run: its time per iteration, or a
-// user counter (such as a process's resident memory in bytes).
-enum class Measure { Time, Bytes };
+// user counter, of bytes (such as a process's resident memory) or of seconds
+// (such as a time measured inside the process a benchmark started).
+enum class Measure { Time, Bytes, Seconds };
 
 // One row of the table: a case and the baseline it is compared with, both
 // run in the same process so that their ratio holds on a busy machine.
@@ -26,7 +27,8 @@ struct PairedCase {
     std::string baselineName; // what the baseline does, shown beside its figure
     Goal goal;
     Measure measure = Measure::Time;
-    std::string counter; // the counter read when measure is Bytes
+    std::string counter;         // the counter read when measure is Bytes or Seconds
+    std::string baselineCounter; // the baseline's, when not the same
     // The benchmarks the row reads; AddPairedCase names them after the row.
     std::string caseBenchmark;
     std::string baselineBenchmark;
@@ -41,6 +43,12 @@ using BenchFunction = std::function<void(benchmark::State&)>;
 PairedCase
 AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
               const std::function<void(benchmark::internal::Benchmark*)>& configure = {});
+
+// Registers one benchmark whose runs give both of pair's figures, as its
+// counters pair.counter and pair.baselineCounter, and adds the row, for a
+// case and baseline that are measured together (taking turns, say).
+void AddCounterPair(PairedCase pair, BenchFunction fn,
+                    const std::function<void(benchmark::internal::Benchmark*)>& configure);
 
 // Adds a row that reads benchmarks registered for another row, such as a
 // second counter of the same runs.

@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <string_view>
 #include <vector>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -62,8 +63,8 @@ std::vector<std::string> childEnvironment() {
 // rather than forked: forking this process, which holds the reader's large
 // inputs, would take tens of milliseconds to copy its page tables, would be
 // counted in the start-up times and would mark its memory copy-on-write.
-pid_t start(const std::string& program, const std::string& argument, const std::string& directory,
-            int out) {
+pid_t start(const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& directory, int out) {
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -74,11 +75,10 @@ pid_t start(const std::string& program, const std::string& argument, const std::
     ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
-    std::vector<std::string> arguments{program};
-    if (!argument.empty())
-        arguments.push_back(argument);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& text : arguments)
+    for (std::string& text : words)
         argv.push_back(text.data());
     argv.push_back(nullptr);
     std::vector<std::string> variables = childEnvironment();
@@ -138,7 +138,9 @@ std::optional<double> TimeUntilFirstLine(const std::string& program, const std::
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return std::nullopt;
     const auto began = std::chrono::steady_clock::now();
-    const pid_t pid = start(program, argument, directory, pipeEnds[1]);
+    const pid_t pid = start(
+        program, argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument},
+        directory, pipeEnds[1]);
     ::close(pipeEnds[1]);
     std::optional<double> seconds;
     if (pid > 0) {
@@ -152,6 +154,69 @@ std::optional<double> TimeUntilFirstLine(const std::string& program, const std::
     }
     ::close(pipeEnds[0]);
     return seconds;
+}
+
+std::optional<double> TimeUntilExit(const std::string& program,
+                                    const std::vector<std::string>& arguments,
+                                    const std::string& directory) {
+    const auto began = std::chrono::steady_clock::now();
+    const pid_t pid = start(program, arguments, directory, -1);
+    if (pid < 0)
+        return std::nullopt;
+    // A process descriptor becomes readable when the process ends, so the
+    // wait neither polls nor oversleeps.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd ready{ended, POLLIN, 0};
+    const bool inTime = ended >= 0 && ::poll(&ready, 1, 20000) == 1;
+    const auto stopped = std::chrono::steady_clock::now();
+    if (ended >= 0)
+        ::close(ended);
+    if (!inTime)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!inTime || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return std::chrono::duration<double>(stopped - began).count();
+}
+
+std::optional<std::string> RunForOutput(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& directory, int timeoutSeconds) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t pid = start(program, arguments, directory, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    std::string output;
+    bool ended = false;
+    if (pid > 0) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        char buffer[4096];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{pipeEnds[0], POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) != 1)
+                break;
+            const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+            if (got <= 0) {
+                ended = got == 0;
+                break;
+            }
+            output.append(buffer, std::size_t(got));
+        }
+        if (!ended)
+            ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ended = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ::close(pipeEnds[0]);
+    if (!ended)
+        return std::nullopt;
+    return output;
 }
 
 } // namespace vellaro::bench

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vellaro::bench {
 
@@ -28,5 +29,20 @@ std::optional<ProcessMemory> MeasureIdleProcess(const std::string& program,
 // took more than twenty seconds first.
 std::optional<double> TimeUntilFirstLine(const std::string& program, const std::string& argument,
                                          const std::string& directory);
+
+// Runs program with arguments in directory on the offscreen platform, its
+// output thrown away, and waits for it to end; the seconds from just before
+// the start until it ended. Nothing when it could not be started, failed or
+// took more than twenty seconds.
+std::optional<double> TimeUntilExit(const std::string& program,
+                                    const std::vector<std::string>& arguments,
+                                    const std::string& directory);
+
+// Runs program with arguments in directory on the offscreen platform and
+// returns what it wrote to standard output. Nothing when it could not be
+// started, failed, or did not end within timeoutSeconds.
+std::optional<std::string> RunForOutput(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& directory, int timeoutSeconds);
 
 } // namespace vellaro::bench

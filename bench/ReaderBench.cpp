@@ -4,7 +4,6 @@
 
 #include "picture/Picture.h"
 #include "textfile/ColorTextDecoder.h"
-#include "textfile/ColorTextReader.h"
 
 #include <map>
 #include <memory>
@@ -46,15 +45,19 @@ std::uint32_t plainScan(const Input& bytes) {
 void addReaderPair(InputShape shape, bool ansi, std::size_t size, const std::string& sizeName) {
     PairedCase pair;
     pair.name = std::string("reader, ") + (ansi ? "ANSI" : "IRC") + ", " + ShapeName(shape) + ", " +
-                sizeName;
+                sizeName + ", decoded to the end";
     pair.baselineName = "plain scan";
     pair.goal.maxRatio = 4;
     AddPairedCase(
         pair,
         [=](benchmark::State& state) {
             const Input& bytes = inputFor(shape, ansi, size);
+            // Without the row limit, which would stop after 50 lines: the
+            // reader's speed per byte, on every byte.
             for (auto _ : state) {
-                ReadPictureBytes(bytes, ansi);
+                ClearPicture();
+                ByteSpanSource in(bytes);
+                DecodeColorText(in, ansi, PictureCellPlacer{});
                 benchmark::DoNotOptimize(Picture);
             }
             state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));

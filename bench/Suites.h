@@ -13,5 +13,11 @@ void RegisterPainterBenchmarks();
 void RegisterWindowBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterStartupBenchmarks();
+void RegisterLoadBenchmarks();
+
+// The relay's pace, where the relay tests' probe is built; PNG output
+// beside ansilove, where it is installed.
+void RegisterRelayPaceBenchmarks();
+void RegisterPngBenchmarks();
 
 } // namespace vellaro::bench

@@ -69,7 +69,11 @@ std::string describeGoal(const Goal& goal) {
             text += ", ";
         text += "< " + formatSeconds(goal.maxSeconds);
     }
-    return text.empty() ? "-" : text;
+    return text.empty() ? "informational" : text;
+}
+
+bool isInformational(const Goal& goal) {
+    return goal.maxRatio <= 0 && goal.maxSeconds <= 0;
 }
 
 std::string firstLineOf(const char* path, const std::string& prefix) {
@@ -125,18 +129,20 @@ void TableReporter::ReportRuns(const std::vector<Run>& report) {
                          << '\n';
 }
 
-TableReporter::Figure TableReporter::figureOf(const PairedCase& pair,
-                                              const std::string& benchmarkName) const {
+TableReporter::Figure TableReporter::figureOf(const PairedCase& pair, bool baseline) const {
+    const std::string& benchmarkName = baseline ? pair.baselineBenchmark : pair.caseBenchmark;
     if (const auto error = errors_.find(benchmarkName); error != errors_.end())
         return Figure{0, false, error->second};
     const auto found = results_.find(benchmarkName);
     if (found == results_.end())
         return Figure{0, false, "not run"};
     const Run& run = found->second;
-    if (pair.measure == Measure::Bytes) {
-        const auto counter = run.counters.find(pair.counter);
+    if (pair.measure != Measure::Time) {
+        const std::string& name =
+            baseline && !pair.baselineCounter.empty() ? pair.baselineCounter : pair.counter;
+        const auto counter = run.counters.find(name);
         if (counter == run.counters.end())
-            return Figure{0, false, "no counter " + pair.counter};
+            return Figure{0, false, "no counter " + name};
         return Figure{counter->second.value, true, {}};
     }
     // Manual and real-time benchmarks are judged by the wall clock, the rest
@@ -157,16 +163,20 @@ void TableReporter::Finalize() {
     out << "| case | time | baseline | ratio | goal | met |\n";
     out << "|---|---|---|---|---|---|\n";
     for (const PairedCase& pair : PairedCases()) {
-        const Figure caseFigure = figureOf(pair, pair.caseBenchmark);
-        const Figure baseFigure = figureOf(pair, pair.baselineBenchmark);
+        const Figure caseFigure = figureOf(pair, false);
+        const Figure baseFigure = figureOf(pair, true);
         if (!caseFigure.valid && !baseFigure.valid && caseFigure.error == "not run" &&
             baseFigure.error == "not run")
             continue; // filtered out
         out << "| " << pair.name << " | ";
         if (!caseFigure.valid || !baseFigure.valid) {
             const std::string error = !caseFigure.valid ? caseFigure.error : baseFigure.error;
-            out << "failed: " << error << " | | | " << describeGoal(pair.goal) << " | no |\n";
-            allMet_ = false;
+            const bool informational = isInformational(pair.goal);
+            out << "failed: " << error << " | | | " << describeGoal(pair.goal) << " | "
+                << (informational ? "-" : "no") << " |\n";
+            // A row without a goal cannot miss one.
+            if (!informational)
+                allMet_ = false;
             continue;
         }
         const double ratio = caseFigure.value / baseFigure.value;
@@ -174,7 +184,7 @@ void TableReporter::Finalize() {
             << formatFigure(baseFigure.value, pair.measure) << " (" << pair.baselineName << ") | "
             << formatRatio(ratio) << " | " << describeGoal(pair.goal) << " | ";
         const Goal& goal = pair.goal;
-        if (goal.maxRatio <= 0 && goal.maxSeconds <= 0) {
+        if (isInformational(goal)) {
             out << "- |\n";
             continue;
         }
@@ -186,9 +196,11 @@ void TableReporter::Finalize() {
         double margin = 1e300;
         if (goal.maxRatio > 0)
             margin = std::min(margin, goal.maxRatio / ratio);
-        if (goal.maxSeconds > 0)
+        if (goal.maxSeconds > 0 && caseFigure.value > 0)
             margin = std::min(margin, goal.maxSeconds / caseFigure.value);
-        if (ratioMet && timeMet)
+        if (ratioMet && timeMet && margin > 1e6)
+            out << "yes |\n";
+        else if (ratioMet && timeMet)
             out << "yes, " << formatRatio(margin) << " inside |\n";
         else
             out << "NO, " << formatRatio(1 / margin) << " over |\n";

@@ -11,7 +11,9 @@ namespace vellaro::bench {
 
 // Collects the median of every benchmark and, when the suite is done, prints
 // one row per paired case: its median, its baseline's median, their ratio and
-// the goal. Progress goes to the error stream, the table to the output stream.
+// the goal. A row without a goal is informational: it shows a cost beside a
+// floor that it cannot come near by design. Progress goes to the error
+// stream, the table to the output stream.
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override;
@@ -22,7 +24,8 @@ public:
     // none.
     void setProcessor(int processor) { processor_ = processor; }
 
-    // False when a row missed its goal or one of its benchmarks failed.
+    // False when a row missed its goal, or one of the benchmarks of a row
+    // with a goal failed.
     bool allGoalsMet() const { return allMet_; }
 
 private:
@@ -32,8 +35,8 @@ private:
         std::string error;
     };
 
-    // The figure a row takes from one of its benchmarks.
-    Figure figureOf(const PairedCase& pair, const std::string& benchmarkName) const;
+    // The figure a row takes for its case, or for its baseline.
+    Figure figureOf(const PairedCase& pair, bool baseline) const;
 
     // Per benchmark: its median, or its only repetition, or why it failed.
     std::map<std::string, Run> results_;

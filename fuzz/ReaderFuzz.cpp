@@ -1,8 +1,9 @@
 // The colour text reader on arbitrary bytes. The first byte picks the mode.
 // Checks that positions only ever move forward (never wrap), that every cell
 // placed is printable and in palette range, that the reader's fast paths give
-// the cells of its rules written out plainly, and that the picture read,
-// written whole and read back, gives the same cells.
+// the cells of its rules written out plainly and stop reading where they stop
+// after the last row, and that the picture read, written whole and read back,
+// gives the same cells.
 
 #include "FuzzCheck.h"
 
@@ -11,6 +12,7 @@
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
 
+#include "CountingSource.h"
 #include "ReferenceReader.h"
 
 #include <cstddef>
@@ -41,9 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 
     const TCellPicture read = Picture;
-    FUZZ_CHECK(read == test::ReferenceRead(std::string(text.begin(), text.end()), ansi));
+    const std::string bytes(text.begin(), text.end());
+    std::size_t taken = 0;
+    FUZZ_CHECK(read == test::ReferenceRead(bytes, ansi, &taken));
     ReadPictureBytes(text, ansi);
     FUZZ_CHECK(Picture == read);
+
+    // Stopping after the last row gives the same picture and reads no
+    // further than the plain rules do.
+    ClearPicture();
+    test::CountingSource counted(bytes);
+    DecodeColorText(counted, ansi, PictureCellPlacer{}, PictureRows);
+    FUZZ_CHECK(Picture == read);
+    FUZZ_CHECK(counted.handed() == taken);
 
     const std::string written = EncodePictureText(read, {0, 0, PictureCols - 1, PictureRows - 1});
     ReadPictureBytes({reinterpret_cast<const std::uint8_t*>(written.data()), written.size()}, false);

@@ -2,18 +2,13 @@
 
 #include "picture/Picture.h"
 
-#include <algorithm>
-
 namespace vellaro {
 
 bool IsBlankArea(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
     const std::uint8_t reference = Picture[PictureCols - 1][PictureRows - 1].Back;
-    const std::int32_t left = std::max(Left, 0);
-    const std::int32_t top = std::max(Top, 0);
-    const std::int32_t right = std::min(Right, PictureCols - 1);
-    const std::int32_t bottom = std::min(Bottom, PictureRows - 1);
-    for (std::int32_t col = left; col <= right; ++col)
-        for (std::int32_t row = top; row <= bottom; ++row) {
+    const TCellRect area = ClipToPicture(TCellRect{Left, Top, Right, Bottom});
+    for (std::int32_t col = area.Left; col <= area.Right; ++col)
+        for (std::int32_t row = area.Top; row <= area.Bottom; ++row) {
             const TCharCell& cell = Picture[col][row];
             if (cell.Ch != 32 || cell.Back != reference)
                 return false;

@@ -2,6 +2,7 @@
 
 #include "picture/Cell.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -22,6 +23,14 @@ extern TCellRect SelectionRect;
 // True when (Col, Row) names a cell of the picture.
 constexpr bool InPicture(std::int32_t Col, std::int32_t Row) {
     return Col >= 0 && Col < PictureCols && Row >= 0 && Row < PictureRows;
+}
+
+// The part of Rect that lies in the picture: empty (Right < Left or Bottom <
+// Top) when none of it does.
+constexpr TCellRect ClipToPicture(const TCellRect& Rect) {
+    return TCellRect{std::max(Rect.Left, std::int32_t{0}), std::max(Rect.Top, std::int32_t{0}),
+                     std::min(Rect.Right, std::int32_t{PictureCols - 1}),
+                     std::min(Rect.Bottom, std::int32_t{PictureRows - 1})};
 }
 
 // Stores a cell of Picture; positions outside the picture are ignored.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -109,8 +110,13 @@ constexpr bool EndsCode(int ch) {
 // cell; positions count on past the picture. A Place that also has
 // run(col, row, colors, text) receives runs of text in one piece, as the cells
 // col, col + 1, ... of row. In ANSI mode an ESC and the bytes below 'A' after
-// it are dropped, and colours carry over line breaks.
-template <class Source, class Place> void DecodeColorText(Source& in, bool ansi, Place&& place) {
+// it are dropped, and colours carry over line breaks. Decoding ends at the
+// end of the source, at a 0 byte, or once a line feed takes the row to
+// rowLimit: rows only grow, so nothing after that could land in a picture of
+// that many rows, and the rest of the source is never asked for.
+template <class Source, class Place>
+void DecodeColorText(Source& in, bool ansi, Place&& place,
+                     std::int64_t rowLimit = std::numeric_limits<std::int64_t>::max()) {
     using decoder_detail::ByteKind;
     using decoder_detail::IsDigit;
     ChunkCursor<Source> bytes(in);
@@ -178,7 +184,8 @@ template <class Source, class Place> void DecodeColorText(Source& in, bool ansi,
             continue;
         case ByteKind::LineFeed:
             col = 0;
-            ++row;
+            if (++row == rowLimit)
+                return;
             if (!ansi)
                 colors = TextColors{0, 15};
             break;

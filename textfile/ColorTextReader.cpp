@@ -53,7 +53,7 @@ void finishLoad() {
 void readPicture(FileDescriptor file, bool ansi) {
     FileSource in(std::move(file));
     ClearPicture();
-    DecodeColorText(in, ansi, PictureCellPlacer{});
+    DecodeColorText(in, ansi, PictureCellPlacer{}, PictureRows);
     finishLoad();
 }
 
@@ -81,7 +81,7 @@ void ReadPictureFrom(int descriptor, bool ansi) {
 void ReadPictureBytes(std::span<const std::uint8_t> bytes, bool ansi) {
     ByteSpanSource in(bytes);
     ClearPicture();
-    DecodeColorText(in, ansi, PictureCellPlacer{});
+    DecodeColorText(in, ansi, PictureCellPlacer{}, PictureRows);
     finishLoad();
 }
 

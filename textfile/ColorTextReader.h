@@ -12,10 +12,12 @@ namespace vellaro {
 bool IsAnsiFileName(std::string_view FileName);
 
 // Replaces Picture with the picture in FileName, then moves the rows of
-// SelectionRect to 100 so that nothing shows selected. If the file cannot be
-// opened, raises IoError before anything changes; a read error part-way raises
-// IoError with Picture partly filled and SelectionRect unmoved. A pipe is read
-// to its end (a FIFO without a writer gives an empty picture at once).
+// SelectionRect to 100 so that nothing shows selected. Reading stops once
+// the picture's last row has ended, as nothing after it can show. If the file
+// cannot be opened, raises IoError before anything changes; a read error
+// part-way raises IoError with Picture partly filled and SelectionRect
+// unmoved. A pipe is read up to there or to its end (a FIFO without a writer
+// gives an empty picture at once).
 void ReadPictureText(const std::string& FileName);
 
 // As ReadPictureText, from an open descriptor (standard input, say), from its

@@ -4,8 +4,6 @@
 #include "platform/Messages.h"
 #include "platform/ReplacingFile.h"
 
-#include <algorithm>
-
 namespace vellaro {
 
 namespace {
@@ -25,16 +23,13 @@ bool isDigit(std::uint8_t ch) {
 } // namespace
 
 std::string EncodePictureText(const TCellPicture& picture, const TCellRect& rect) {
-    const std::int32_t top = std::max(rect.Top, 0);
-    const std::int32_t bottom = std::min(rect.Bottom, PictureRows - 1);
-    const std::int32_t left = std::max(rect.Left, 0);
-    const std::int32_t right = std::min(rect.Right, PictureCols - 1);
+    const TCellRect area = ClipToPicture(rect);
 
     std::string out;
-    for (std::int32_t row = top; row <= bottom; ++row) {
+    for (std::int32_t row = area.Top; row <= area.Bottom; ++row) {
         std::uint8_t prevFore = 0;
         std::uint8_t prevBack = 15;
-        for (std::int32_t col = left; col <= right; ++col) {
+        for (std::int32_t col = area.Left; col <= area.Right; ++col) {
             const TCharCell& cell = picture[col][row];
             const std::uint8_t f = cell.Fore;
             const std::uint8_t b = cell.Back;

@@ -17,7 +17,8 @@ public:
     // Raises IoError("No such device"): volumes here have no drive letters.
     void selectDrive(char drive) override;
 
-    // DirectoryList::showDirectory: raises IoError when directory cannot be
+    // DirectoryList::showDirectory, unless the list shows directory already
+    // and it is the current one: raises IoError when directory cannot be
     // entered.
     void showDirectory(const std::string& directory) override;
 

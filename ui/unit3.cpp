@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <algorithm>
 
 namespace vellaro {
 
@@ -70,10 +69,8 @@ void TdlgSelection::FormShow() {
 }
 
 void TdlgSelection::pbOkClick() {
-    const QPoint anchor = dg2->anchorCell();
-    const QPoint current = dg2->currentCell();
-    area_ = TCellRect{std::min(anchor.x(), current.x()), std::min(anchor.y(), current.y()),
-                      std::max(anchor.x(), current.x()), std::max(anchor.y(), current.y())};
+    const QRect selected = dg2->selection();
+    area_ = TCellRect{selected.left(), selected.top(), selected.right(), selected.bottom()};
     accept();
 }
 

@@ -134,11 +134,8 @@ void CellGrid::paintEvent(QPaintEvent* event) {
             const QRect rect = cellRect(col, row);
             if (state.selected)
                 canvas.fillRect(rect, highlight);
-            if (drawCell_) {
-                canvas.save();
+            if (drawCell_)
                 drawCell_(canvas, col, row, rect, state);
-                canvas.restore();
-            }
         }
     }
 

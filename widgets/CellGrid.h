@@ -52,6 +52,9 @@ public:
     // Enter presses the default button and Esc cancels.
     void setTyping(bool on) { typing_ = on; }
 
+    // The handler draws each visible cell. It leaves the painter as it found
+    // it: saving and restoring the painter around every cell would cost the
+    // grid as much as drawing the cells.
     void setDrawCell(DrawCellHandler handler) { drawCell_ = std::move(handler); }
 
     // Sets the anchor and current cell as given, without scrolling.

@@ -3,7 +3,6 @@
 #include "picture/Palette.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -77,22 +76,19 @@ void DrawPictureCell(QPainter& painter, const QRect& cellRect, const TCharCell& 
 }
 
 QImage RenderPictureImage(const TCellPicture& picture, const TCellRect& area) {
-    const int left = std::max(area.Left, 0);
-    const int top = std::max(area.Top, 0);
-    const int right = std::min(area.Right, PictureCols - 1);
-    const int bottom = std::min(area.Bottom, PictureRows - 1);
-    if (right < left || bottom < top)
+    const TCellRect cells = ClipToPicture(area);
+    if (cells.Right < cells.Left || cells.Bottom < cells.Top)
         return {};
 
-    QImage image((right - left + 1) * CellWidth, (bottom - top + 1) * CellHeight,
-                 QImage::Format_RGB32);
+    QImage image((cells.Right - cells.Left + 1) * CellWidth,
+                 (cells.Bottom - cells.Top + 1) * CellHeight, QImage::Format_RGB32);
     QPainter painter(&image);
-    for (int col = left; col <= right; ++col)
-        for (int row = top; row <= bottom; ++row)
-            DrawPictureCell(
-                painter,
-                QRect((col - left) * CellWidth, (row - top) * CellHeight, CellWidth, CellHeight),
-                picture[col][row], false);
+    for (int col = cells.Left; col <= cells.Right; ++col)
+        for (int row = cells.Top; row <= cells.Bottom; ++row)
+            DrawPictureCell(painter,
+                            QRect((col - cells.Left) * CellWidth, (row - cells.Top) * CellHeight,
+                                  CellWidth, CellHeight),
+                            picture[col][row], false);
     return image;
 }
 

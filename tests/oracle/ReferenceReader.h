@@ -10,8 +10,11 @@ namespace vellaro::test {
 // The colour text reader's rules written out plainly, one byte at a time and
 // with the code text kept as text, as an oracle for the product's reader,
 // whose fast paths must give the same cells. Returns the picture read from a
-// cleared one.
-inline TCellPicture ReferenceRead(const std::string& bytes, bool ansi) {
+// cleared one. Reading stops once a line feed takes the row past the
+// picture's last; taken, when given, receives how many bytes were read by
+// then, a byte of look-ahead included.
+inline TCellPicture ReferenceRead(const std::string& bytes, bool ansi,
+                                  std::size_t* taken = nullptr) {
     static constexpr std::uint8_t fromIrc[16] = {15, 0, 4, 2, 9, 1, 5, 3, 11, 10, 6, 14, 12, 13, 8, 7};
     TCellPicture picture;
     for (auto& column : picture)
@@ -59,7 +62,8 @@ inline TCellPicture ReferenceRead(const std::string& bytes, bool ansi) {
         int look = read();
         if (cur == 10) {
             col = 0;
-            ++row;
+            if (++row == PictureRows)
+                break;
             if (!ansi) {
                 fore = 0;
                 back = 15;
@@ -110,6 +114,8 @@ inline TCellPicture ReferenceRead(const std::string& bytes, bool ansi) {
         }
         cur = look;
     }
+    if (taken)
+        *taken = pos;
     return picture;
 }
 

@@ -14,8 +14,10 @@ TEST(SetCell, StoresInsideAndIgnoresOutside) {
         bool stored;
     };
     const Case cases[] = {
+        // clang-format off
         {0, 0, true},  {79, 49, true}, {80, 0, false}, {0, 50, false},
         {-1, 3, false}, {0, -1, false}, {-2147483647 - 1, 0, false}, {2147483647, 2147483647, false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         ClearPicture();
@@ -63,6 +65,27 @@ TEST(CopyPicture, CopiesBothWays) {
     CopyPicture(Picture, UndoPicture);
     EXPECT_EQ(Picture[0][0], (TCharCell{1, 1, 'a'}));
     EXPECT_EQ(Picture[79][49], (TCharCell{2, 2, 'b'}));
+}
+
+TEST(ClipToPicture, KeepsThePartInThePicture) {
+    struct Case {
+        TCellRect rect, clipped;
+    };
+    const std::int32_t Min = -2147483647 - 1, Max = 2147483647;
+    // clang-format off
+    const Case cases[] = {
+        {{ 3,  4, 10, 20}, { 3,  4, 10, 20}}, // inside: as it is
+        {{ 0,  0, 79, 49}, { 0,  0, 79, 49}},
+        {{-5, -1, 90, 50}, { 0,  0, 79, 49}}, // over every edge
+        {{Min, Min, Max, Max}, {0, 0, 79, 49}},
+        {{70, 40, 85, 55}, {70, 40, 79, 49}},
+        {{90,  0, 95, 10}, {90,  0, 79, 10}}, // right of the picture: empty
+        {{ 0, -9, 10, -2}, { 0,  0, 10, -2}}, // above it: empty
+        {{80, 50, -1, -1}, {80, 50, -1, -1}}, // empty stays empty
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipToPicture(c.rect), c.clipped) << c.rect;
 }
 
 } // namespace

@@ -55,8 +55,10 @@ bool IrcServer::writeConfig() {
             .arg(dir_.path());
     if (!options_.password.isEmpty())
         config += u"Password = "_s + QString::fromUtf8(options_.password) + u"\n"_s;
-    config += u"[Limits]\nMaxConnectionsIP = 0\nMaxNickLength = 30\nMaxJoins = 0\n"
-              u"[Options]\nDNS = no\nIdent = no\nPAM = no\n"
+    config += u"[Limits]\nMaxConnectionsIP = 0\nMaxNickLength = 30\nMaxJoins = 0\n"_s;
+    if (!options_.penalties)
+        config += u"MaxPenaltyTime = 0\n"_s;
+    config += u"[Options]\nDNS = no\nIdent = no\nPAM = no\n"
               u"IncludeDir = "_s +
               dir_.path() +
               u"/conf.d\n"

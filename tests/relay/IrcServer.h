@@ -16,6 +16,9 @@ public:
         QString certFile; // with keyFile: also listen with TLS on tlsPort()
         QString keyFile;
         QByteArray password; // a server password, when not empty
+        // Off: the server holds back no client's lines for sending fast, so
+        // that a client's own pace shows.
+        bool penalties = true;
     };
 
     explicit IrcServer(Options options);

@@ -7,12 +7,16 @@
 namespace vellaro::test {
 
 qint64 IrcTestClient::now() {
+    return nowMicros() / 1000;
+}
+
+qint64 IrcTestClient::nowMicros() {
     static QElapsedTimer clock = [] {
         QElapsedTimer started;
         started.start();
         return started;
     }();
-    return clock.elapsed();
+    return clock.nsecsElapsed() / 1000;
 }
 
 bool IrcTestClient::join(quint16 port, const QByteArray& nick, const QByteArray& channel,
@@ -48,7 +52,8 @@ void IrcTestClient::read() {
     while ((end = inbox_.indexOf("\r\n")) >= 0) {
         const QByteArray line = inbox_.left(end);
         inbox_.remove(0, end + 2);
-        lines_.append(Line{line, now()});
+        const qint64 micros = nowMicros();
+        lines_.append(Line{line, micros / 1000, micros});
         if (line.startsWith("PING "))
             send("PONG " + line.mid(5));
     }
@@ -85,7 +90,8 @@ QList<IrcTestClient::Message> IrcTestClient::messagesFrom(const QByteArray& nick
         const qsizetype at = line.bytes.indexOf(command);
         if (at < 0 || line.bytes.indexOf(' ') != at)
             continue;
-        messages.append(Message{line.bytes.mid(at + command.size()), line.bytes, line.at});
+        messages.append(
+            Message{line.bytes.mid(at + command.size()), line.bytes, line.at, line.atMicros});
     }
     return messages;
 }

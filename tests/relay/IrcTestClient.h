@@ -16,11 +16,13 @@ public:
     struct Line {
         QByteArray bytes; // without CR LF
         qint64 at;        // milliseconds on the shared test clock
+        qint64 atMicros;  // the same, in microseconds
     };
     struct Message {
         QByteArray text; // the PRIVMSG's text, byte for byte
         QByteArray line; // the whole line as relayed
         qint64 at;
+        qint64 atMicros;
     };
 
     // Connects to 127.0.0.1:port, registers as nick and joins channel.
@@ -41,7 +43,9 @@ public:
     // How many times nick joined the channel.
     int joinsOf(const QByteArray& nick) const;
 
+    // The shared test clock, in milliseconds and in microseconds.
     static qint64 now();
+    static qint64 nowMicros();
 
 private:
     void read();

@@ -12,6 +12,7 @@ TEST(ApplyColorCode, SetsColours) {
         std::uint8_t fore, back; // from red (9) on navy (4)
     };
     const Case cases[] = {
+        // clang-format off
         {"", 0, 15},          // empty: black on white
         {"4", 9, 4},          // foreground only
         {"12", 12, 4},
@@ -26,6 +27,7 @@ TEST(ApplyColorCode, SetsColours) {
         {"3;1", 2, 4},        // leading digits only
         {"1,5,3", 0, 1},      // split at the first comma
         {"300", 12, 4},       // low byte 44, low four bits 12
+        // clang-format on
     };
     for (const Case& c : cases) {
         TextColors colors{9, 4};

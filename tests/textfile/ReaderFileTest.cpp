@@ -6,6 +6,7 @@
 #include "support/Unprivileged.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fcntl.h>
@@ -24,11 +25,13 @@ TEST(IsAnsiFileName, FollowsExtensionRule) {
         bool ansi;
     };
     const Case cases[] = {
+        // clang-format off
         {"x.ans", true},        {"dir/x.ans", true},     {"x.ANS", false},
         {"x.ansi", false},      {"x.ans.txt", false},    {"x.txt.ans", true},
         {".ans", true},         {"intro", false},        {"pics.ans/intro", false},
         {"C:x.ans", true},      {"pics.ans\\x", false},  {"a:b.ans", true},
         {"pics.ans:x", false},  {"", false},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsAnsiFileName(c.name), c.ansi) << c.name;
@@ -53,13 +56,16 @@ protected:
 };
 
 TEST_F(ReaderFile, ModeFollowsName) {
-    const std::string bytes = "\x03" "4A\nB";
+    const std::string bytes = "\x03"
+                              "4A\nB";
     for (const char* name : {"x.ans", "x.txt", "X.ANS"}) {
         WriteFileBytes(dir.file(name), bytes);
         ReadPictureText(dir.file(name));
         const bool ansi = std::string(name) == "x.ans";
         EXPECT_EQ(Picture[0][0], (TCharCell{9, std::uint8_t(ansi ? 0 : 15), 'A'})) << name;
-        EXPECT_EQ(Picture[0][1], (TCharCell{std::uint8_t(ansi ? 9 : 0), std::uint8_t(ansi ? 0 : 15), 'B'})) << name;
+        EXPECT_EQ(Picture[0][1],
+                  (TCharCell{std::uint8_t(ansi ? 9 : 0), std::uint8_t(ansi ? 0 : 15), 'B'}))
+            << name;
         EXPECT_EQ(Picture[2][2], (TCharCell{0, 15, ' '})) << name;
         EXPECT_EQ(SelectionRect, (TCellRect{1, 100, 3, 100}));
     }
@@ -100,7 +106,8 @@ TEST_F(ReaderFile, UnreadableFileChangesNothing) {
 TEST_F(ReaderFile, CodeAcrossReadBlocks) {
     // Carriage returns take no cell: the code's digits fall on both sides of
     // the first 64 KiB block.
-    std::string bytes = std::string(65534, '\r') + "\x03" "12y\n";
+    std::string bytes = std::string(65534, '\r') + "\x03"
+                                                   "12y\n";
     for (int row = 1; row < 3000; ++row)
         bytes += std::string(100, 'x') + "\n";
     WriteFileBytes(dir.file("big.txt"), bytes);
@@ -138,6 +145,36 @@ TEST_F(ReaderFile, FifoIsReadToItsEnd) {
     EXPECT_EQ(Picture[0][0], (TCharCell{9, 15, 'A'}));
     EXPECT_EQ(Picture[1][0], (TCharCell{9, 15, 'B'}));
     EXPECT_EQ(Picture[0][1], (TCharCell{0, 15, 'C'}));
+}
+
+// The bytes this process has read through read() and its kin so far.
+std::int64_t bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+TEST_F(ReaderFile, ReadsNothingPastTheLastRow) {
+    // 16 MiB of rows after the picture's 50: the reader stops within the
+    // block that holds the 50th line feed.
+    std::string bytes;
+    for (int row = 0; row < 50; ++row)
+        bytes += std::string(1, '\x03') + "04,12" + std::string(79, char('A' + row % 26)) + "\r\n";
+    const std::string after = std::string(100, 'x') + "\r\n";
+    for (std::size_t size = 0; size < 16 << 20; size += after.size())
+        bytes += after;
+    WriteFileBytes(dir.file("tall.txt"), bytes);
+
+    const std::int64_t before = bytesReadSoFar();
+    ReadPictureText(dir.file("tall.txt"));
+    EXPECT_LE(bytesReadSoFar() - before, 2 * 64 * 1024);
+    EXPECT_EQ(Picture[78][49], (TCharCell{9, 12, 'X'}));
+    EXPECT_EQ(Picture[79][49], (TCharCell{0, 15, ' '}));
 }
 
 } // namespace

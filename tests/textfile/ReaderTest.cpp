@@ -24,7 +24,8 @@ struct ReaderCase {
 };
 
 // Palette indices used below.
-constexpr std::uint8_t Black = 0, Green = 2, Navy = 4, Silver = 7, Red = 9, Blue = 12, Aqua = 14, White = 15;
+constexpr std::uint8_t Black = 0, Green = 2, Navy = 4, Silver = 7, Red = 9, Blue = 12, Aqua = 14,
+                       White = 15;
 
 const std::string C = "\x03";
 const std::string E = "\x1b";
@@ -40,7 +41,9 @@ TCellPicture expectedPicture(const std::vector<Run>& runs) {
     return picture;
 }
 
-void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Reader : public testing::TestWithParam<ReaderCase> {};
 
@@ -58,6 +61,7 @@ TEST_P(Reader, PlacesCells) {
 INSTANTIATE_TEST_SUITE_P(
     Irc, Reader,
     testing::Values(
+        // clang-format off
         ReaderCase{"Empty", "", false, {}},
         ReaderCase{"PlainLines", "ab\r\ncd\r\n", false, {{0, 0, "ab", Black, White}, {0, 1, "cd", Black, White}}},
         ReaderCase{"OneDigitCode", C + "4A", false, {{0, 0, "A", Red, White}}},
@@ -87,11 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"RowsPast50Dropped", std::string(55, '\n') + "z", false, {}},
         ReaderCase{"EscapeLfInIrc", "A" + E + "\nB", false,
                    {{0, 0, "A", Black, White}, {0, 1, "B", Black, White}}}),
+    // clang-format on
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Ansi, Reader,
     testing::Values(
+        // clang-format off
         ReaderCase{"StartsSilverOnBlack", "ab", true, {{0, 0, "ab", Silver, Black}}},
         ReaderCase{"EscapeSequenceShowsFromBracket", E + "[31mA", true, {{0, 0, "[31mA", Silver, Black}}},
         ReaderCase{"EscapeSwallowsLineBreak", "A" + E + "\nB", true, {{0, 0, "AB", Silver, Black}}},
@@ -106,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 0, "a", Silver, Black}, {1, 0, "Zq", Blue, Green}}},
         ReaderCase{"RunEndsAtFileEndOnColorByte", "a" + C + "4" + E + "1" + C, true,
                    {{0, 0, "a", Silver, Black}}}),
+    // clang-format on
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 TEST(Reader, MovesSelectionRows) {

@@ -3,6 +3,7 @@
 #include "textfile/ColorTextWriter.h"
 
 #include "support/RecordingMessages.h"
+#include "support/Restoring.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -41,7 +42,9 @@ protected:
 
     TempDir dir;
     RecordingMessages messages;
-    const std::string expected = "\x03" "04h\x03" "01i\r\n";
+    const std::string expected = "\x03"
+                                 "04h\x03"
+                                 "01i\r\n";
 };
 
 TEST_F(WriterFile, WritesAndReplaces) {
@@ -64,8 +67,8 @@ TEST_F(WriterFile, KeepsPermissionBits) {
 
     const std::string fresh = dir.file("new.txt");
     const mode_t mask = ::umask(022);
+    const ScopeExit maskBack([mask] { ::umask(mask); });
     ASSERT_TRUE(WritePictureText(fresh));
-    ::umask(mask);
     ::stat(fresh.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
@@ -102,7 +105,8 @@ TEST_F(WriterFile, ReadOnlyFileIsCreationFailure) {
     const int result = RunUnprivileged([&] {
         RecordingMessages childMessages;
         const bool written = WritePictureText(path);
-        return !written && childMessages.errors == std::vector<std::string>{CreationMessage} ? 0 : 1;
+        return !written && childMessages.errors == std::vector<std::string>{CreationMessage} ? 0
+                                                                                             : 1;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFileBytes(path), "old");

@@ -24,7 +24,9 @@ struct WriterCase {
 
 const std::string C = "\x03";
 
-void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WriterCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Writer : public testing::TestWithParam<WriterCase> {};
 
@@ -38,6 +40,7 @@ TEST_P(Writer, EncodesRectangle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Writer,
     testing::Values(
+        // clang-format off
         WriterCase{"EmptyRectangle", {}, {80, 50, -1, -1}, ""},
         WriterCase{"PlainRow", {{0, 0, 0, 15, 'a'}, {1, 0, 0, 15, 'b'}, {2, 0, 0, 15, 'c'}},
                    {0, 0, 2, 0}, "abc\r\n"},
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{"ColumnsOutsideSkipped", {{0, 0, 0, 15, 'a'}, {79, 0, 0, 15, 'z'}},
                    {-1, -1, 80, 0}, "a" + std::string(78, ' ') + "z\r\n"},
         WriterCase{"LoadedSelectionWritesNothing", {{0, 0, 0, 15, 'a'}}, {0, 100, 5, 100}, ""}),
+    // clang-format on
     [](const testing::TestParamInfo<WriterCase>& info) { return info.param.name; });
 
 TEST(Writer, AllBlankPictureBoundsGiveNoBytes) {

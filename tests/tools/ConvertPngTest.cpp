@@ -1,13 +1,16 @@
 #include "picture/Bounds.h"
 #include "picture/Palette.h"
 #include "picture/Picture.h"
+#include "support/Restoring.h"
 #include "support/TempDir.h"
 #include "textfile/ColorTextReader.h"
 #include "widgets/CellPainter.h"
 
+#include <QColorSpace>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
+#include <cstdio>
 
 using namespace vellaro;
 using namespace vellaro::test;
@@ -31,6 +34,14 @@ int convert(const QStringList& arguments, QString* stderrText = nullptr) {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// The pixels of a PNG file. The file tags its colours as sRGB, which they
+// are; only the pixels are compared.
+QImage pixelsOf(const std::string& path) {
+    QImage image = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    image.setColorSpace(QColorSpace());
+    return image;
+}
+
 } // namespace
 
 class ConvertPngTest : public QObject {
@@ -51,11 +62,12 @@ private slots:
         QImage image(QString::fromStdString(dir.file("out.png")));
         QCOMPARE(image.size(), QSize(4 * 8, 2 * 16));
 
+        const SavedGlobals globals;
         ReadPictureText(dir.file("in.txt"));
         FindContentBounds();
         QCOMPARE(SelectionRect, (TCellRect{2, 1, 5, 2}));
         const QImage expected = RenderPictureImage(Picture, SelectionRect);
-        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), expected);
+        QCOMPARE(pixelsOf(dir.file("out.png")), expected);
 
         // Backgrounds fill their cells; the letter is drawn in its colour.
         QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, QRgb(Palette[11]));
@@ -67,6 +79,33 @@ private slots:
             for (int x = 0; x < 8; ++x)
                 red = red || (image.pixel(x, y) & 0xFFFFFF) == QRgb(Palette[9]);
         QVERIFY(red);
+    }
+
+    // Every character that a file can put in a cell, in changing colours,
+    // over the whole picture: pixel for pixel the grid's drawing.
+    void everyCharacterAsTheGridDrawsIt() {
+        TempDir dir;
+        std::string text;
+        for (int row = 0; row < PictureRows; ++row) {
+            for (int col = 0; col < PictureCols; ++col) {
+                const int ch = 32 + (row * PictureCols + col) % 224;
+                char code[8];
+                std::snprintf(code, sizeof code, "\x03%02d,%02d", (row + col) % 16,
+                              (row * 3 + col / 5) % 16);
+                text += code;
+                text += char(ch);
+            }
+            text += "\r\n";
+        }
+        WriteFileBytes(dir.file("all.txt"), text);
+        QCOMPARE(convert({QStringLiteral("--area"), QStringLiteral("full"),
+                          QString::fromStdString(dir.file("all.txt")),
+                          QString::fromStdString(dir.file("all.png"))}),
+                 0);
+        ReadPictureText(dir.file("all.txt"));
+        QCOMPARE(Picture[79][49].Ch, std::uint8_t(32 + (49 * 80 + 79) % 224));
+        QCOMPARE(pixelsOf(dir.file("all.png")),
+                 RenderPictureImage(Picture, {0, 0, PictureCols - 1, PictureRows - 1}));
     }
 
     void fullArea() {

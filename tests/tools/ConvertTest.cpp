@@ -55,6 +55,7 @@ TEST(Convert, ExamplesToContentBounds) {
         std::string output;
     };
     const Case cases[] = {
+        // clang-format off
         // red A (IRC 4 is palette red, written back as 04)
         {"a.txt", "\x03" "4A", "\x03" "04A\r\n"},
         // foreground 12, then the digit 3 as text
@@ -67,6 +68,7 @@ TEST(Convert, ExamplesToContentBounds) {
         {"e.txt", "\x03" "00,01w\x03" "01,007", "\x03" "00,01w\x03" "01,007\r\n"},
         // content bounds trim the white margin
         {"f.txt", "\n   x  \n", "x\r\n"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         WriteFileBytes(dir.file(c.name), c.input);

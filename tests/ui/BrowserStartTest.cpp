@@ -59,6 +59,10 @@ private slots:
         TempDir other;
         const std::string two = fs::canonical(other.path()).string();
         const std::string before = CurrentDirectory();
+        const ScopeExit back([&] {
+            std::error_code ignored;
+            fs::current_path(before, ignored);
+        });
         DirectoryList list;
         WidgetFileBrowser browser(list);
         browser.showDirectory(two);
@@ -66,7 +70,6 @@ private slots:
         QCOMPARE(CurrentDirectory(), two);
         QVERIFY_THROWS_EXCEPTION(IoError, browser.showDirectory(two + "-gone"));
         QCOMPARE(CurrentDirectory(), two);
-        QCOMPARE(::chdir(before.c_str()), 0);
     }
 
     // The browser opens on the initial directory, which becomes the current
@@ -84,7 +87,7 @@ private slots:
         TfrmPrincipal& form = s.start();
         QCOMPARE(form.lbDirs->directory(), s.pics);
         QCOMPARE(CurrentDirectory(), s.pics);
-        QCOMPARE(ListTexts(*form.lbArqs), QStringList{"a.txt"});
+        QCOMPARE(ListTexts(*form.lbArqs), QStringList{QStringLiteral("a.txt")});
         QCOMPARE(StartDir, s.home);
         QVERIFY(s.boxes.shown.empty());
     }
@@ -93,7 +96,7 @@ private slots:
         StartingIn s("/no/such/dir");
         TfrmPrincipal& form = s.start();
         QCOMPARE(form.lbDirs->directory(), s.home);
-        QVERIFY(ListTexts(*form.lbArqs).contains("b.txt"));
+        QVERIFY(ListTexts(*form.lbArqs).contains(QLatin1String("b.txt")));
         QVERIFY(s.boxes.shown.empty());
         QCOMPARE(form.dg1->currentCell(), QPoint(200, 100));
     }

@@ -25,7 +25,7 @@ struct Editor : MainWindow {
         QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->swatchRect(fore).center());
         QTest::mouseClick(chooser, Qt::RightButton, {}, chooser->swatchRect(back).center());
     }
-    void type(const QString& text) { QTest::keyClicks(form.dg1, text); }
+    void type(const char* text) { QTest::keyClicks(form.dg1, QLatin1String(text)); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(form.dg1, key, modifiers);
     }
@@ -331,7 +331,6 @@ private slots:
         QCOMPARE(e.shownPixel(10, 10, 6, 14), QRgb(Palette[4]));
         QCOMPARE(e.shownPixel(10, 10, 7, 5), QRgb(0xFFFFFF));
         QCOMPARE(e.shownPixel(10, 10, 3, 15), QRgb(0xFFFFFF));
-        Grid = false;
     }
 
     // The lattice takes no pixel of any character.

@@ -81,7 +81,8 @@ private slots:
         QCOMPARE(::mkfifo((pics + "/pipe").c_str(), 0666), 0);
         TfrmPrincipal& form = w.start();
 
-        const QList<QListWidgetItem*> entry = form.lbDirs->findItems("pics", Qt::MatchExactly);
+        const QList<QListWidgetItem*> entry =
+            form.lbDirs->findItems(QStringLiteral("pics"), Qt::MatchExactly);
         QCOMPARE(entry.size(), 1);
         QTest::mouseClick(form.lbDirs->viewport(), Qt::LeftButton, {},
                           form.lbDirs->visualItemRect(entry.first()).center());
@@ -89,7 +90,7 @@ private slots:
         QCOMPARE(form.lbDirs->directory(), pics);
         QCOMPARE(CurrentDirectory(), pics);
         QCOMPARE(StartDir, fs::canonical(w.dir.path()).string());
-        QCOMPARE(ListTexts(*form.lbArqs), QStringList{"hello.txt"});
+        QCOMPARE(ListTexts(*form.lbArqs), QStringList{QStringLiteral("hello.txt")});
         QCOMPARE(form.dfNome->text(), QStringLiteral("*.*"));
 
         QTest::mouseClick(form.lbArqs->viewport(), Qt::LeftButton, {},
@@ -107,14 +108,14 @@ private slots:
         Browsing b;
         QVERIFY(!b.form.pbUndo->isEnabled());
         PaintSpy grid(b.gridView());
-        b.clickFile("a.txt");
+        b.clickFile(QStringLiteral("a.txt"));
         QCOMPARE(Picture[0][0], RedA);
         QVERIFY(grid.paintedWhole());
         QCOMPARE(b.shownPixel(0, 0, 0, 0), QRgb(Palette[4]));
         QVERIFY(!b.form.pbUndo->isEnabled());
 
         b.typeInGrid(3, 3, "z");
-        b.clickFile("c.txt");
+        b.clickFile(QStringLiteral("c.txt"));
         QCOMPARE(Picture[0][0], BlackC);
         QCOMPARE(Picture[3][3], TCharCell{});
         QVERIFY(b.form.pbUndo->isEnabled());
@@ -126,7 +127,7 @@ private slots:
 
     void arrowKeysLoadEachFile() {
         Browsing b;
-        b.clickFile("a.txt");
+        b.clickFile(QStringLiteral("a.txt"));
         QTest::keyClick(b.form.lbArqs, Qt::Key_Down);
         QCOMPARE(Picture[0][0], SilverB);
         QCOMPARE(b.form.dfNome->text(), QStringLiteral("b.ans"));
@@ -141,12 +142,12 @@ private slots:
     // another file and then this one loads it again.
     void selectedFileIsNotReloaded() {
         Browsing b;
-        b.clickFile("a.txt");
+        b.clickFile(QStringLiteral("a.txt"));
         b.typeInGrid(0, 0, "q");
-        b.clickFile("a.txt");
+        b.clickFile(QStringLiteral("a.txt"));
         QCOMPARE(Picture[0][0], Cell(0, 15, 'q'));
-        b.clickFile("c.txt");
-        b.clickFile("a.txt");
+        b.clickFile(QStringLiteral("c.txt"));
+        b.clickFile(QStringLiteral("a.txt"));
         QCOMPARE(Picture[0][0], RedA);
     }
 
@@ -166,26 +167,26 @@ private slots:
     void failedLoad() {
         QFETCH(QString, change);
         QFETCH(QString, message);
-        if (change == "unreadable" && ::geteuid() == 0) {
+        if (change == QLatin1String("unreadable") && ::geteuid() == 0) {
             QCOMPARE(RunTestAsUser("failedLoad:unreadable"), 0);
             return;
         }
         Browsing b;
-        b.clickFile("a.txt");
+        b.clickFile(QStringLiteral("a.txt"));
         const TCellPicture before = Picture;
         const TCellRect area = SelectionRect;
 
         const std::string victim = b.pic("c.txt");
         fs::remove(victim);
-        if (change == "directory")
+        if (change == QLatin1String("directory"))
             fs::create_directory(victim);
-        if (change == "unreadable") {
+        if (change == QLatin1String("unreadable")) {
             WriteFileBytes(victim, "C");
             QCOMPARE(::chmod(victim.c_str(), 0), 0);
         }
         PaintSpy grid(b.gridView());
         grid.paintedWhole(); // the load of a.txt
-        b.clickFile("c.txt");
+        b.clickFile(QStringLiteral("c.txt"));
 
         QCOMPARE(b.boxes.shown.size(), 1u);
         QCOMPARE(b.boxes.shown[0].title, QStringLiteral("Vellaro"));
@@ -195,7 +196,7 @@ private slots:
         QCOMPARE(SelectionRect, area);
         QVERIFY(!grid.paintedWhole());
 
-        b.clickFile("b.ans");
+        b.clickFile(QStringLiteral("b.ans"));
         QCOMPARE(Picture[0][0], SilverB);
         QCOMPARE(b.boxes.shown.size(), 1u);
     }
@@ -251,14 +252,16 @@ private slots:
         Browsing b;
         b.typeInGrid(2, 1, "Hi");
         b.form.dfNome->clear();
-        QTest::keyClicks(b.form.dfNome, "art.txt");
+        QTest::keyClicks(b.form.dfNome, QStringLiteral("art.txt"));
         QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
 
         QCOMPARE(ReadFileBytes(b.pic("art.txt")), std::string("Hi\r\n"));
         QVERIFY(!fs::exists(b.dir.file("art.txt")));
         QCOMPARE(SelectionRect, (TCellRect{2, 1, 3, 1}));
         QVERIFY(b.boxes.shown.empty());
-        QCOMPARE(ListTexts(*b.form.lbArqs), (QStringList{"a.txt", "art.txt", "b.ans", "c.txt"}));
+        QCOMPARE(ListTexts(*b.form.lbArqs),
+                 (QStringList{QStringLiteral("a.txt"), QStringLiteral("art.txt"),
+                              QStringLiteral("b.ans"), QStringLiteral("c.txt")}));
         QVERIFY(b.form.lbArqs->selectedItems().isEmpty());
         QCOMPARE(b.form.dfNome->text(), QStringLiteral("art.txt"));
         QCOMPARE(b.form.dg1->currentCell(), QPoint(200, 100));
@@ -267,7 +270,7 @@ private slots:
         // Nothing is selected after the save, so a click on the saved file
         // loads it.
         ClearPicture();
-        b.clickFile("art.txt");
+        b.clickFile(QStringLiteral("art.txt"));
         QCOMPARE(Picture[0][0], Cell(0, 15, 'H'));
     }
 
@@ -288,9 +291,9 @@ private slots:
         AlertOW = alert;
         b.boxes.answer = QMessageBox::StandardButton(answer);
         b.typeInGrid(0, 0, "new");
-        b.clickFile("c.txt");
+        b.clickFile(QStringLiteral("c.txt"));
         b.typeInGrid(0, 0, "new");
-        b.saveAs("c.txt");
+        b.saveAs(QStringLiteral("c.txt"));
 
         QCOMPARE(ReadFileBytes(b.pic("c.txt")), std::string(replaced ? "new\r\n" : "C"));
         QCOMPARE(b.boxes.shown.size(), alert ? 1u : 0u);
@@ -321,7 +324,8 @@ private slots:
         QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
         QCOMPARE(b.boxes.shown.size(), 1u);
         QCOMPARE(ReadFileBytes(b.pic("caf\xe9.txt")), std::string("new\r\n"));
-        const QStringList files{"a.txt", "b.ans", "c.txt", shown};
+        const QStringList files{QStringLiteral("a.txt"), QStringLiteral("b.ans"),
+                                QStringLiteral("c.txt"), shown};
         QCOMPARE(ListTexts(*b.form.lbArqs), files);
 
         QCOMPARE(b.form.dfNome->text(), shown);
@@ -333,16 +337,16 @@ private slots:
 
         // Typed over, the name is the text: a new file.
         b.form.dfNome->end(false);
-        QTest::keyClicks(b.form.dfNome, "x");
+        QTest::keyClicks(b.form.dfNome, QStringLiteral("x"));
         QTest::mouseClick(b.form.pbGrava, Qt::LeftButton);
         QCOMPARE(b.boxes.shown.size(), 2u);
-        QVERIFY(fs::exists(b.pic(QFile::encodeName(shown + "x").toStdString())));
+        QVERIFY(fs::exists(b.pic(QFile::encodeName(shown + QLatin1String("x")).toStdString())));
     }
 
     // An empty picture's bounds hold no cell: the file is empty.
     void smartSelOnBlankPicture() {
         Browsing b;
-        b.saveAs("blank.txt");
+        b.saveAs(QStringLiteral("blank.txt"));
         QVERIFY(fs::exists(b.pic("blank.txt")));
         QCOMPARE(fs::file_size(b.pic("blank.txt")), 0u);
         QCOMPARE(SelectionRect, (TCellRect{80, 50, -1, -1}));
@@ -372,7 +376,7 @@ private slots:
             QTest::mouseClick(confirm ? dlgSelection->pbOk : dlgSelection->pbCancel,
                               Qt::LeftButton);
         });
-        b.saveAs("part.txt");
+        b.saveAs(QStringLiteral("part.txt"));
 
         QVERIFY(dialog.shown);
         QVERIFY(!dlgSelection->isVisible());
@@ -415,7 +419,7 @@ private slots:
     void longName() {
         Browsing b;
         b.typeInGrid(0, 0, "x");
-        const QString name = QString(116, QLatin1Char('n')) + ".txt";
+        const QString name = QString(116, QLatin1Char('n')) + QStringLiteral(".txt");
         b.saveAs(name);
         QCOMPARE(ReadFileBytes(b.pic(name.toStdString())), std::string("x\r\n"));
         QCOMPARE(b.form.dfNome->text(), name.left(100));
@@ -431,13 +435,16 @@ private slots:
         QTest::addColumn<QList<bool>>("hourglassAtMessage");
         QTest::newRow("not created")
             << ""
-            << "missing/x.txt" << QStringList{"File creation recused by Operating System."}
+            << "missing/x.txt"
+            << QStringList{QStringLiteral("File creation recused by Operating System.")}
             << QList<bool>{true};
         // A device that takes no byte: the write itself fails, which the
         // default handler shows after the command was abandoned.
         QTest::newRow("write failed")
             << "/dev"
-            << "full" << QStringList{"File already exists. Overwrite?", "No space left on device."}
+            << "full"
+            << QStringList{QStringLiteral("File already exists. Overwrite?"),
+                           QStringLiteral("No space left on device.")}
             << QList<bool>{false, false};
     }
 

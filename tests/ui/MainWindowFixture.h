@@ -3,6 +3,7 @@
 #include "picture/Palette.h"
 #include "picture/Picture.h"
 #include "support/AnsweredBoxes.h"
+#include "support/Restoring.h"
 #include "support/TempDir.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -19,8 +20,12 @@ namespace vellaro::test {
 
 // The main window started in a fresh directory of its own (which is then the
 // start directory), shown, with every message box answered and recorded.
-// Files to find at start-up are written first with prepare().
+// Files to find at start-up are written before start(). The picture and
+// the settings are put back as they were when it goes.
 class MainWindow {
+    SavedGlobals globals_;
+    Restoring<bool> painting_{Painting};
+
 public:
     MainWindow() : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir.path());

@@ -77,8 +77,8 @@ private slots:
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QVERIFY(QString(ProductTitle).startsWith(QStringLiteral("Vellaro 1.2")));
-        QCOMPARE(form.pnTitulo->text(), QString(ProductTitle));
+        QVERIFY(QString::fromUtf8(ProductTitle).startsWith(QStringLiteral("Vellaro 1.2")));
+        QCOMPARE(form.pnTitulo->text(), QString::fromUtf8(ProductTitle));
     }
 
     void controlsInPlace() {

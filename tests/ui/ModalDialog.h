@@ -49,9 +49,9 @@ inline void AddCancelRows() {
 // closed it; otherwise it is rejected, so that the test goes on.
 inline bool CancelDialog(QDialog& dialog, QAbstractButton* cancel, QWidget* focused,
                          const QString& how) {
-    if (how == "button")
+    if (how == QLatin1String("button"))
         QTest::mouseClick(cancel, Qt::LeftButton);
-    else if (how == "esc")
+    else if (how == QLatin1String("esc"))
         QTest::keyClick(focused, Qt::Key_Escape);
     else
         dialog.close();

@@ -64,8 +64,10 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.error()));
         IrcTestClient listener;
         QVERIFY(listener.join(server.port(), "watcher", Channel));
-        RelayProcess relay({"--server", QString("127.0.0.1:%1").arg(server.port()), "--nick", Nick,
-                            "--channel", Channel, "--service", "vtEditor"});
+        RelayProcess relay(
+            {QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(server.port()),
+             QStringLiteral("--nick"), QLatin1String(Nick), QStringLiteral("--channel"),
+             QLatin1String(Channel), QStringLiteral("--service"), QStringLiteral("vtEditor")});
         QVERIFY2(relay.waitForOutput("joined #art", 10000), relay.output().constData());
 
         MainWindow w;
@@ -79,17 +81,17 @@ private slots:
         // that end a message.
         choose(9, 1);
         w.clickCell(1, 0);
-        QTest::keyClicks(form.dg1, "Play!");
+        QTest::keyClicks(form.dg1, QStringLiteral("Play!"));
         choose(0, 15);
         w.clickCell(0, 1);
-        QTest::keyClicks(form.dg1, "caf");
+        QTest::keyClicks(form.dg1, QStringLiteral("caf"));
         QTest::sendKeyEvent(QTest::Click, form.dg1, Qt::Key_Eacute, QString(u'\u00e9'), {});
-        QTest::keyClicks(form.dg1, "s!");
+        QTest::keyClicks(form.dg1, QStringLiteral("s!"));
         choose(14, 4);
         w.clickCell(3, 2);
-        QTest::keyClicks(form.dg1, "1,2");
+        QTest::keyClicks(form.dg1, QStringLiteral("1,2"));
         form.dfDelay->clear();
-        QTest::keyClicks(form.dfDelay, "300");
+        QTest::keyClicks(form.dfDelay, QStringLiteral("300"));
 
         QTest::mouseClick(form.pbPlay, Qt::LeftButton);
         QCOMPARE(w.boxes.shown.size(), 0u);
@@ -102,8 +104,9 @@ private slots:
         for (int row = 0; row < 3; ++row) {
             const std::string difference =
                 LookDifference(pictureRow(row, 0, 5), seen(got[row].text));
-            QVERIFY2(difference.empty(), qPrintable(got[row].text.toHex(' ') + ": " +
-                                                    QString::fromStdString(difference)));
+            QVERIFY2(difference.empty(),
+                     qPrintable(QLatin1String(got[row].text.toHex(' ')) + QLatin1String(": ") +
+                                QString::fromStdString(difference)));
         }
         QCOMPARE(ReadIrcText(got[1].text.toStdString())[3].ch, char32_t(0xE9));
         for (int i = 1; i < 3; ++i)

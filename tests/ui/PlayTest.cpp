@@ -20,13 +20,13 @@ namespace {
 // still hold its bus name for a moment.
 QString nextService() {
     static int count = 0;
-    return QString("vtPlay%1").arg(++count);
+    return QStringLiteral("vtPlay%1").arg(++count);
 }
 
 // The main window with a DDE server for its DDEServ, and what "Play !" shows.
 struct Player : MainWindow {
-    explicit Player(const QString& mode)
-        : service(nextService()), server(service, "command", mode) {
+    explicit Player(const char* mode)
+        : service(nextService()), server(service, QStringLiteral("command"), QLatin1String(mode)) {
         // The hourglass is over the button while a message of Play is up.
         boxes.whileShown = [this](const QMessageBox&) {
             cursorsAtBoxes.push_back(form->pbPlay->cursor().shape());
@@ -48,7 +48,7 @@ struct Player : MainWindow {
     // Types text at a cell in the chooser's colours (black on white).
     void typeAt(int col, int row, const char* text) const {
         clickCell(col, row);
-        QTest::keyClicks(form->dg1, text);
+        QTest::keyClicks(form->dg1, QLatin1String(text));
     }
     // Where the play file is, as the editor names it, from dir on.
     std::string playFile(const std::string& subdir = {}) const {
@@ -63,7 +63,7 @@ struct Player : MainWindow {
     QStringList shownTexts() const {
         QStringList texts;
         for (const ShownBox& box : boxes.shown)
-            texts.append(box.title + ": " + box.text);
+            texts.append(box.title + QLatin1String(": ") + box.text);
         return texts;
     }
 
@@ -156,10 +156,11 @@ private slots:
         QTest::newRow("default delay")
             << QByteArray() << QString() << QByteArray("1000") << QByteArray();
         QTest::newRow("250 typed")
-            << QByteArray() << QString("250") << QByteArray("250") << QByteArray();
-        QTest::newRow("empty field") << QByteArray() << QString("") << QByteArray() << QByteArray();
-        QTest::newRow("12 characters typed")
-            << QByteArray() << QString("123456789012") << QByteArray("1234567890") << QByteArray();
+            << QByteArray() << QStringLiteral("250") << QByteArray("250") << QByteArray();
+        QTest::newRow("empty field")
+            << QByteArray() << QStringLiteral("") << QByteArray() << QByteArray();
+        QTest::newRow("12 characters typed") << QByteArray() << QStringLiteral("123456789012")
+                                             << QByteArray("1234567890") << QByteArray();
         QTest::newRow("code page characters")
             << QByteArray() << QString::fromUtf8("5\u20ac\u00e9\u2713") << QByteArray("5\x80\xe9?")
             << QByteArray();
@@ -169,7 +170,8 @@ private slots:
         QTest::newRow("long start directory")
             << QByteArray() << QString() << QByteArray("1000") << QByteArray(120, 'd');
         QTest::newRow("start directory in the code page")
-            << QByteArray() << QString("7") << QByteArray("7") << QByteArray("Caf\xe9 \x93x\x94");
+            << QByteArray() << QStringLiteral("7") << QByteArray("7")
+            << QByteArray("Caf\xe9 \x93x\x94");
     }
 
     // The command text and the play file, and the link closed afterwards.
@@ -218,7 +220,7 @@ private slots:
         TfrmPrincipal& form = p.startServed();
         p.typeAt(0, 0, "a");
         p.press();
-        QCOMPARE(p.shownTexts(), QStringList{"Error: Data not transfered."});
+        QCOMPARE(p.shownTexts(), QStringList{QStringLiteral("Error: Data not transfered.")});
         QCOMPARE(p.cursorsAtBoxes, std::vector{Qt::WaitCursor});
         QCOMPARE(p.server.nextPoke(), commandPoke("/play " + p.playFile() + " 1000"));
         QCOMPARE(ReadFileBytes(p.playFile()), std::string("a\r\n"));
@@ -234,7 +236,8 @@ private slots:
         TfrmPrincipal& form = p.startServed();
         fs::create_directory(p.dir.file("~vellro.tmp"));
         p.press();
-        QCOMPARE(p.shownTexts(), QStringList{"Error: File creation recused by Operating System."});
+        QCOMPARE(p.shownTexts(),
+                 QStringList{QStringLiteral("Error: File creation recused by Operating System.")});
         QCOMPARE(p.cursorsAtBoxes, std::vector{Qt::WaitCursor});
         QCOMPARE(p.server.nextPoke(500), QString());
         QVERIFY(!form.DdeClientConv1.isOpen());
@@ -253,7 +256,7 @@ private slots:
         p.typeAt(0, 0, "full");
         fs::create_symlink("/dev/full", p.dir.file("~vellro.tmp"));
         p.press();
-        QCOMPARE(p.shownTexts(), QStringList{"Vellaro: No space left on device."});
+        QCOMPARE(p.shownTexts(), QStringList{QStringLiteral("Vellaro: No space left on device.")});
         QCOMPARE(p.boxes.shown[0].icon, QMessageBox::Critical);
         QCOMPARE(p.cursorsAtBoxes, std::vector{Qt::ArrowCursor});
         QVERIFY(!form.DdeClientConv1.isOpen());
@@ -311,7 +314,8 @@ private slots:
         QVERIFY(StartDir.empty());
         SmartSel = true;
         p.press();
-        QCOMPARE(p.shownTexts(), QStringList{"Error: File creation recused by Operating System."});
+        QCOMPARE(p.shownTexts(),
+                 QStringList{QStringLiteral("Error: File creation recused by Operating System.")});
         QCOMPARE(p.server.nextPoke(500), QString());
         QVERIFY(!form.DdeClientConv1.isOpen());
     }

@@ -77,16 +77,16 @@ private slots:
         QFETCH(bool, cornerSelected);
         QFETCH(TCellRect, stored);
         Choosing c;
-        if (before == "smart sel") {
+        if (before == QLatin1String("smart sel")) {
             SetCell(10, 5, 0, 15, 'x');
             SetCell(12, 7, 0, 15, 'y');
         }
-        if (before.contains("smart sel")) {
+        if (before.contains(QLatin1String("smart sel"))) {
             SmartSel = true;
             QVERIFY(ChooseWriteArea());
             SmartSel = false;
         }
-        if (before == "load") {
+        if (before == QLatin1String("load")) {
             SelectionRect = TCellRect{3, 4, 9, 6};
             ReadPictureBytes({}, false);
         }
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(shownAnchor, anchor);
         QCOMPARE(shownCurrent, current);
         QCOMPARE(corner == c.highlight(), cornerSelected);
-        QCOMPARE(middle == c.highlight(), before == "blank smart sel");
+        QCOMPARE(middle == c.highlight(), before == QLatin1String("blank smart sel"));
         QCOMPARE(SelectionRect, stored);
         QCOMPARE(c.dialog.area(), stored);
     }

@@ -83,7 +83,7 @@ private slots:
         bool stayedOpen = false;
         QWidget* focused = nullptr;
         c.setup([&] {
-            c.enter(c.dialog.dfDDE, "other");
+            c.enter(c.dialog.dfDDE, QStringLiteral("other"));
             c.dialog.dfInitialDir->setText(typed);
             QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
             stayedOpen = c.dialog.isVisible();
@@ -118,8 +118,8 @@ private slots:
         QFETCH(bool, byEnter);
         Configuring c;
         const QString home = QString::fromStdString(c.home);
-        typed.replace('~', home);
-        stored.replace('~', home);
+        typed.replace(u'~', home);
+        stored.replace(u'~', home);
         Grid = false;
         AlertOW = true;
         SmartSel = true;
@@ -169,7 +169,7 @@ private slots:
         fs::create_directories(c.home + "/pics/sub");
         c.form.lbDirs->showDirectory(c.home + "/pics");
         c.setup([&] {
-            c.enter(c.dialog.dfInitialDir, "sub");
+            c.enter(c.dialog.dfInitialDir, QStringLiteral("sub"));
             QTest::mouseClick(c.dialog.pbOK, Qt::LeftButton);
         });
         QCOMPARE(InitialDir, c.home + "/pics/sub/");
@@ -221,8 +221,8 @@ private slots:
         const SetupValues before = CurrentSetup();
         bool closed = false;
         c.setup([&] {
-            c.enter(c.dialog.dfInitialDir, "/");
-            c.enter(c.dialog.dfDDE, "other");
+            c.enter(c.dialog.dfInitialDir, QStringLiteral("/"));
+            c.enter(c.dialog.dfDDE, QStringLiteral("other"));
             QTest::mouseClick(c.dialog.cbGrid, Qt::LeftButton);
             closed = CancelDialog(c.dialog, c.dialog.pbCancela, c.dialog.dfDDE, how);
         });

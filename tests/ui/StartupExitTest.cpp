@@ -112,7 +112,7 @@ private slots:
         QVERIFY(allCleared());
         QCOMPARE(form.dg1->currentCell(), QPoint(0, 0));
         w.clickCell(3, 2);
-        QTest::keyClicks(form.dg1, "ok");
+        QTest::keyClicks(form.dg1, QStringLiteral("ok"));
         QCOMPARE(Picture[3][2], Cell(0, 15, 'o'));
         QCOMPARE(Picture[4][2], Cell(0, 15, 'k'));
     }
@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(w.boxes.shown[0].icon, QMessageBox::Critical);
         const QString path =
             QString::fromStdString(std::filesystem::canonical(w.dir.path()).string());
-        QCOMPARE(w.boxes.shown[0].text, "Unable to write to " + path + "/VELLRO.INI.");
+        QCOMPARE(w.boxes.shown[0].text,
+                 QLatin1String("Unable to write to ") + path + QLatin1String("/VELLRO.INI."));
     }
 
     // Under a file-size limit, with SIGXFSZ as a shell leaves it, a save past

@@ -1,35 +1,48 @@
 #include "PngOutput.h"
 
+#include "cellfont/CellFont.h"
+#include "picture/Palette.h"
 #include "picture/Picture.h"
 #include "platform/Messages.h"
 #include "platform/ReplacingFile.h"
-#include "widgets/CellPainter.h"
 
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QImageWriter>
-#include <QLoggingCategory>
+#include <png.h>
+
 #include <memory>
+#include <vector>
 
 namespace vellaro {
 
 namespace {
 
-// Fonts need a QGuiApplication; the offscreen platform lets the converter
-// draw without a display.
-std::unique_ptr<QGuiApplication> startGui() {
-    if (QGuiApplication::instance())
-        return nullptr;
-    // Qt's notes about the session (no runtime directory and the like) are
-    // not the converter's to report.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
-    static int argc = 3;
-    static char program[] = "vellaro-convert";
-    static char option[] = "-platform";
-    static char platform[] = "offscreen";
-    static char* argv[] = {program, option, platform, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+// The cells of area, which lies in the picture, CellWidth x CellHeight pixels
+// a cell as the editor's grid shows them without the lattice: each pixel the
+// palette index of the cell's foreground where its glyph has a pixel, of its
+// background elsewhere; rows from the top.
+std::vector<std::uint8_t> drawCells(const TCellRect& area, int width) {
+    std::vector<std::uint8_t> pixels(std::size_t(width) * (area.Bottom - area.Top + 1) *
+                                     CellHeight);
+    for (int row = area.Top; row <= area.Bottom; ++row)
+        for (int col = area.Left; col <= area.Right; ++col) {
+            const TCharCell& cell = Picture[col][row];
+            const CellGlyph& glyph = GlyphOf(cell.Ch);
+            std::uint8_t* corner = pixels.data() +
+                                   std::size_t(row - area.Top) * CellHeight * width +
+                                   std::size_t(col - area.Left) * CellWidth;
+            for (int y = 0; y < CellHeight; ++y)
+                for (int x = 0; x < CellWidth; ++x)
+                    corner[y * width + x] = glyph.pixel(x, y) ? cell.Fore : cell.Back;
+        }
+    return pixels;
 }
+
+// libpng's image description, freed however the write ends.
+struct PngImage : png_image {
+    PngImage() : png_image{} { version = PNG_IMAGE_VERSION; }
+    PngImage(const PngImage&) = delete;
+    PngImage& operator=(const PngImage&) = delete;
+    ~PngImage() { png_image_free(this); }
+};
 
 } // namespace
 
@@ -38,19 +51,32 @@ bool IsPngFileName(const std::string& FileName) {
 }
 
 bool WritePicturePng(const std::string& FileName) {
-    const auto gui = startGui();
-    const QImage image = RenderPictureImage(Picture, SelectionRect);
-    if (image.isNull()) {
+    const TCellRect area = ClipToPicture(SelectionRect);
+    if (area.Right < area.Left || area.Bottom < area.Top) {
         ShowErrorMessage("The area holds no cell of the picture; there is nothing to draw.");
         return false;
     }
 
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) {
-        ShowErrorMessage("The image could not be encoded: " + writer.errorString().toStdString());
+    // Sixteen colours: a palette image of four bits a pixel, compressed for
+    // speed rather than size.
+    PngImage image;
+    image.width = png_uint_32(area.Right - area.Left + 1) * CellWidth;
+    image.height = png_uint_32(area.Bottom - area.Top + 1) * CellHeight;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    image.colormap_entries = png_uint_32(Palette.size());
+    std::uint8_t colormap[3 * std::tuple_size_v<decltype(Palette)>];
+    for (std::size_t i = 0; i < Palette.size(); ++i) {
+        colormap[3 * i] = std::uint8_t(Palette[i] >> 16);
+        colormap[3 * i + 1] = std::uint8_t(Palette[i] >> 8);
+        colormap[3 * i + 2] = std::uint8_t(Palette[i]);
+    }
+    const std::vector<std::uint8_t> pixels = drawCells(area, int(image.width));
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const auto png = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (!png_image_write_to_memory(&image, png.get(), &size, 0, pixels.data(),
+                                   png_int_32(image.width), colormap)) {
+        ShowErrorMessage(std::string("The image could not be encoded: ") + image.message);
         return false;
     }
 
@@ -59,7 +85,7 @@ bool WritePicturePng(const std::string& FileName) {
         ShowErrorMessage("File creation recused by Operating System.");
         return false;
     }
-    file.write(std::string_view(png.constData(), std::size_t(png.size())));
+    file.write(std::string_view(reinterpret_cast<const char*>(png.get()), size));
     file.commit();
     return true;
 }

@@ -1,9 +1,8 @@
-// vellaro-convert: turns a picture file into IRC colour text, for scripts.
+// vellaro-convert: turns a picture file into IRC colour text or a PNG image,
+// for scripts.
 
 #include "ConvertOptions.h"
-#ifdef VELLARO_CONVERT_PNG
 #include "PngOutput.h"
-#endif
 
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
@@ -52,10 +51,8 @@ int main(int argc, char** argv) {
 
     try {
         // A creation failure has shown its own message on stderr.
-#ifdef VELLARO_CONVERT_PNG
         if (IsPngFileName(options->output))
             return WritePicturePng(options->output) ? 0 : 1;
-#endif
         // The writer writes its own standard output through that name.
         if (!WritePictureText(options->output == "-" ? "/dev/stdout" : options->output))
             return 1;

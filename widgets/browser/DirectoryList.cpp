@@ -65,7 +65,8 @@ void DirectoryList::setFileList(FileList* files) {
     if (!files)
         return;
     fileListLink_ = connect(this, &DirectoryList::directoryChanged, files, &FileList::setDirectory);
-    files->setDirectory(directory_);
+    if (files->directory() != directory_)
+        files->setDirectory(directory_);
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event) {

@@ -35,8 +35,9 @@ public:
     // the directory is shown.
     bool openDirectory(const std::string& directory);
 
-    // Links a file list: it lists the directory shown, now and after every
-    // change. A second call replaces the first link; nullptr removes it.
+    // Links a file list: it lists the directory shown, now (unless it lists
+    // that directory already) and after every change. A second call replaces
+    // the first link; nullptr removes it.
     void setFileList(FileList* files);
 
 signals:

@@ -68,12 +68,11 @@ private slots:
         DirectoryList list;
         list.showDirectory(tree.pictures + "/a/../"); // resolved by the system
 
-        QStringList expected{"/"};
+        QStringList expected{QStringLiteral("/")};
         for (const auto& part : fs::path(tree.pictures).relative_path())
             expected << QString::fromStdString(part.string());
         const int depth = static_cast<int>(expected.size()) - 1;
-        expected << "a"
-                 << "B";
+        expected << QStringLiteral("a") << QStringLiteral("B");
         QCOMPARE(ListTexts(list), expected);
 
         QCOMPARE(list.directory(), tree.pictures);
@@ -92,7 +91,7 @@ private slots:
         QCOMPARE(files.count(), 1);
         list.showDirectory("a");
         QCOMPARE(files.directory(), tree.pictures + "/a");
-        QCOMPARE(files.item(0)->text(), QString("inner.txt"));
+        QCOMPARE(files.item(0)->text(), QStringLiteral("inner.txt"));
     }
 
     void doubleClickOpensAnEntry() {
@@ -104,20 +103,21 @@ private slots:
         list.showDirectory(tree.pictures);
         QSignalSpy shown(&list, &DirectoryList::directoryChanged);
 
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                          list.visualItemRect(list.item(rowOf(list, "a"))).center());
+        QTest::mouseClick(
+            list.viewport(), Qt::LeftButton, {},
+            list.visualItemRect(list.item(rowOf(list, QStringLiteral("a")))).center());
         QCOMPARE(CurrentDirectory(), tree.pictures); // one click only moves the highlight
 
-        doubleClick(list, "a");
+        doubleClick(list, QStringLiteral("a"));
         QCOMPARE(CurrentDirectory(), tree.pictures + "/a");
         QCOMPARE(list.directory(), tree.pictures + "/a");
-        QCOMPARE(files.item(0)->text(), QString("inner.txt"));
+        QCOMPARE(files.item(0)->text(), QStringLiteral("inner.txt"));
         QCOMPARE(shown.count(), 1);
 
         // Up again, through the entry of an ancestor.
-        doubleClick(list, "pictures");
+        doubleClick(list, QStringLiteral("pictures"));
         QCOMPARE(CurrentDirectory(), tree.pictures);
-        QCOMPARE(files.item(0)->text(), QString("top.txt"));
+        QCOMPARE(files.item(0)->text(), QStringLiteral("top.txt"));
     }
 
     void enterOpensTheCurrentEntry_data() {
@@ -136,7 +136,7 @@ private slots:
         QTest::keyClick(&list, Qt::Key_Down); // from "pictures" to "a"
         QTest::keyClick(&list, Qt::Key(key));
         QCOMPARE(CurrentDirectory(), tree.pictures + "/a");
-        QCOMPARE(ListTexts(list).last(), QString("deeper"));
+        QCOMPARE(ListTexts(list).last(), QStringLiteral("deeper"));
         QCOMPARE(files.directory(), tree.pictures + "/a");
     }
 
@@ -163,7 +163,7 @@ private slots:
         DirectoryList list;
         list.show();
         list.showDirectory(tree.pictures);
-        const int lockedRow = rowOf(list, "locked");
+        const int lockedRow = rowOf(list, QStringLiteral("locked"));
         const QPoint where = list.visualItemRect(list.item(lockedRow)).center();
 
         const int result = RunUnprivileged([&] {
@@ -171,11 +171,11 @@ private slots:
             doubleClick(list, where);
             const bool stayed = list.directory() == tree.pictures &&
                                 CurrentDirectory() == tree.pictures &&
-                                list.item(lockedRow)->text() == "locked";
+                                list.item(lockedRow)->text() == QLatin1String("locked");
             // The default handler's box, as for every run-time error.
             const bool reported = boxes.shown.size() == 1 &&
                                   boxes.shown[0].icon == QMessageBox::Critical &&
-                                  boxes.shown[0].text == "Permission denied.";
+                                  boxes.shown[0].text == QLatin1String("Permission denied.");
             return stayed && reported ? 0 : 1;
         });
         QCOMPARE(result, 0);
@@ -187,8 +187,10 @@ private slots:
         DirectoryList list;
         const int result = RunUnprivileged([&] {
             list.showDirectory(tree.pictures);
-            return list.directory() == tree.pictures && ListTexts(list).last() == "pictures" ? 0
-                                                                                             : 1;
+            return list.directory() == tree.pictures &&
+                           ListTexts(list).last() == QLatin1String("pictures")
+                       ? 0
+                       : 1;
         });
         QCOMPARE(result, 0);
     }

@@ -52,7 +52,7 @@ private slots:
     void listsThisMachinesVolumesRootFirst() {
         DriveBox box;
         QVERIFY(box.count() >= 1);
-        QCOMPARE(box.itemText(0), QString("/"));
+        QCOMPARE(box.itemText(0), QStringLiteral("/"));
     }
 
     void choosingAVolumeShowsItsDirectory() {

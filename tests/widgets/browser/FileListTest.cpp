@@ -77,7 +77,9 @@ private slots:
 
         FileList list;
         list.setDirectory(dir.path());
-        QCOMPARE(ListTexts(list), (QStringList{"A.ANS", "b.txt", "link.txt", "picture"}));
+        QCOMPARE(ListTexts(list),
+                 (QStringList{QStringLiteral("A.ANS"), QStringLiteral("b.txt"),
+                              QStringLiteral("link.txt"), QStringLiteral("picture")}));
     }
 
     void sortsIgnoringLetterCase() {
@@ -87,15 +89,17 @@ private slots:
             WriteFileBytes(dir.file(name), "");
         FileList list;
         list.setDirectory(dir.path());
-        QCOMPARE(ListTexts(list),
-                 (QStringList{"10.ans", "9.ans", "alpha", "Beta.txt", "Readme", "readme", "zeta"}));
+        QCOMPARE(ListTexts(list), (QStringList{QStringLiteral("10.ans"), QStringLiteral("9.ans"),
+                                               QStringLiteral("alpha"), QStringLiteral("Beta.txt"),
+                                               QStringLiteral("Readme"), QStringLiteral("readme"),
+                                               QStringLiteral("zeta")}));
         QCOMPARE(list.sizeHintForRow(0), 13);
     }
 
     void startsWithNothingSelectedAndTheMask() {
         Shown shown;
         QCOMPARE(shown.list.selectedPath(), std::string());
-        QCOMPARE(shown.edit.text(), QString("*.*"));
+        QCOMPARE(shown.edit.text(), QStringLiteral("*.*"));
     }
 
     void clickFiresOnlyForADifferentEntry() {
@@ -103,7 +107,7 @@ private slots:
         shown.click(1);
         QCOMPARE(shown.changes.count(), 1);
         QCOMPARE(shown.list.selectedPath(), shown.dir.file("b"));
-        QCOMPARE(shown.edit.text(), QString("b"));
+        QCOMPARE(shown.edit.text(), QStringLiteral("b"));
 
         shown.click(1);
         shown.click(1, Qt::ControlModifier);
@@ -114,19 +118,19 @@ private slots:
 
         shown.click(2);
         QCOMPARE(shown.changes.count(), 2);
-        QCOMPARE(shown.edit.text(), QString("c"));
+        QCOMPARE(shown.edit.text(), QStringLiteral("c"));
     }
 
     void arrowKeysFireForEachEntryReached() {
         Shown shown;
         shown.click(0);
         QTest::keyClick(&shown.list, Qt::Key_Down);
-        QCOMPARE(shown.edit.text(), QString("b"));
+        QCOMPARE(shown.edit.text(), QStringLiteral("b"));
         QTest::keyClick(&shown.list, Qt::Key_Down);
         QCOMPARE(shown.list.selectedPath(), shown.dir.file("c"));
         QTest::keyClick(&shown.list, Qt::Key_Down); // already at the end
         QTest::keyClick(&shown.list, Qt::Key_Up);
-        QCOMPARE(shown.edit.text(), QString("b"));
+        QCOMPARE(shown.edit.text(), QStringLiteral("b"));
         QCOMPARE(shown.changes.count(), 4);
     }
 
@@ -140,13 +144,14 @@ private slots:
         shown.list.refresh();
         QCOMPARE(shown.changes.count(), 2);
         QCOMPARE(selectedWhenFired, 0);
-        QCOMPARE(shown.edit.text(), QString("*.*"));
-        QCOMPARE(ListTexts(shown.list), (QStringList{"a", "b", "c", "new"}));
+        QCOMPARE(shown.edit.text(), QStringLiteral("*.*"));
+        QCOMPARE(ListTexts(shown.list), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                     QStringLiteral("c"), QStringLiteral("new")}));
 
         // The entry selected before the refill counts as a new choice.
         shown.click(0);
         QCOMPARE(shown.changes.count(), 3);
-        QCOMPARE(shown.edit.text(), QString("a"));
+        QCOMPARE(shown.edit.text(), QStringLiteral("a"));
     }
 
     void nameFieldLinkCanBeReplaced() {
@@ -154,10 +159,10 @@ private slots:
         shown.click(0);
         FileNameEdit other;
         shown.list.setNameEdit(&other);
-        QCOMPARE(other.text(), QString("a"));
+        QCOMPARE(other.text(), QStringLiteral("a"));
         shown.click(2);
-        QCOMPARE(other.text(), QString("c"));
-        QCOMPARE(shown.edit.text(), QString("a"));
+        QCOMPARE(other.text(), QStringLiteral("c"));
+        QCOMPARE(shown.edit.text(), QStringLiteral("a"));
     }
 
     void unreadableDirectoryListsNothing() {
