@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 
 namespace vellaro::test {
@@ -26,9 +27,11 @@ public:
 
     // Sends it the signal number.
     void signal(int number);
-    // Waits until it has ended, at most timeoutMs; whether it ended by itself
-    // (not killed by a signal) with exit code 0.
-    bool waitForCleanExit(int timeoutMs);
+    // Waits until it has ended, at most timeoutMs; its exit code when it ended
+    // by itself (not killed by a signal).
+    std::optional<int> waitForExit(int timeoutMs);
+    // Whether it ended by itself within timeoutMs with exit code 0.
+    bool waitForCleanExit(int timeoutMs) { return waitForExit(timeoutMs) == 0; }
 
 private:
     QProcess process_;

@@ -2,8 +2,11 @@
 
 #include "IrcMessage.h"
 
+#include "platform/DirectoryEntries.h"
+
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -12,7 +15,8 @@ namespace vellaro {
 const char* const RelayUsage =
     "Usage: vellaro-relay --server HOST[:PORT] --nick NICK --channel CHANNEL\n"
     "                     [--tls] [--ca-file FILE] [--service NAME] [--no-throttle]\n"
-    "                     [--timeout SECONDS]\n"
+    "                     [--timeout SECONDS] [--password-file FILE]\n"
+    "       vellaro-relay --config FILE [OPTION]...\n"
     "\n"
     "Joins CHANNEL on the IRC server and plays there the pictures that the editor's\n"
     "\"Play !\" sends to the DDE service NAME (default mIRC).\n"
@@ -24,10 +28,16 @@ const char* const RelayUsage =
     "  --no-throttle         pace lines by DELAY alone, for servers without flood limits\n"
     "  --timeout SECONDS     how long to wait for the server's welcome, and for its answer\n"
     "                        when it has been quiet for long (default 60)\n"
+    "  --password-file FILE  send the first line of FILE as the server password; FILE\n"
+    "                        must be a regular file of yours that only you may read\n"
+    "  --config FILE         read options from FILE, one a line: \"key = value\" or a\n"
+    "                        bare \"key\", the key being the option's name without --;\n"
+    "                        the options after --config override it\n"
     "  --help                show this text\n"
     "  --version             show the version\n"
     "\n"
-    "A server password is taken from the environment variable VELLARO_IRC_PASSWORD.\n";
+    "A server password is taken from the environment variable VELLARO_IRC_PASSWORD,\n"
+    "or from --password-file, not both.\n";
 
 namespace {
 
@@ -93,63 +103,111 @@ bool isChannel(const std::string& channel) {
 
 } // namespace
 
-std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args) {
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayArgument>& args) {
     RelayOptions options;
     std::string server;
     std::string timeout;
-    const std::pair<const char*, std::string*> valued[] = {
-        {"--server", &server},           {"--nick", &options.nick},
-        {"--channel", &options.channel}, {"--ca-file", &options.caFile},
-        {"--service", &options.service}, {"--timeout", &timeout},
+    struct Flag {
+        const char* name;
+        bool* option;
+        bool value;
     };
+    const Flag flags[] = {
+        {"--tls", &options.tls, true},
+        {"--no-throttle", &options.throttle, false},
+    };
+    struct Valued {
+        const char* name;
+        std::string* option;
+        bool path = false; // relative to the directory of the argument that gives it
+    };
+    const Valued valued[] = {
+        {"--server", &server},
+        {"--nick", &options.nick},
+        {"--channel", &options.channel},
+        {"--ca-file", &options.caFile, true},
+        {"--service", &options.service},
+        {"--timeout", &timeout},
+        {"--password-file", &options.passwordFile, true},
+    };
+    // Where each option was given last, so that a refusal of its value names
+    // the line of the file that gave it.
+    std::map<std::string, std::string, std::less<>> givenAt;
+    const auto at = [](const std::string& origin, std::string reason) {
+        return Refusal{origin.empty() ? std::move(reason) : origin + ": " + reason};
+    };
+    const auto refuse = [&](const std::string& option, std::string reason) {
+        const auto given = givenAt.find(option);
+        return at(given == givenAt.end() ? std::string() : given->second, std::move(reason));
+    };
+
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        const RelayArgument& arg = args[i];
+        if (arg.text == "--help" || arg.text == "-h") {
             options.help = true;
             return options;
         }
-        if (arg == "--version") {
+        if (arg.text == "--version") {
             options.version = true;
             return options;
         }
-        if (arg == "--tls") {
-            options.tls = true;
-            continue;
-        }
-        if (arg == "--no-throttle") {
-            options.throttle = false;
+        const std::size_t equals =
+            arg.text.starts_with("--") ? arg.text.find('=') : std::string::npos;
+        const std::string_view name = std::string_view(arg.text).substr(0, equals);
+        const auto flag = std::find_if(std::begin(flags), std::end(flags),
+                                       [&](const Flag& entry) { return name == entry.name; });
+        if (flag != std::end(flags)) {
+            if (equals != std::string::npos)
+                return at(arg.origin, std::string(name) + " takes no value");
+            *flag->option = flag->value;
             continue;
         }
         const auto option = std::find_if(std::begin(valued), std::end(valued),
-                                         [&](const auto& entry) { return arg == entry.first; });
+                                         [&](const Valued& entry) { return name == entry.name; });
         if (option == std::end(valued))
-            return Refusal{"unknown argument " + arg};
-        if (i + 1 >= args.size())
-            return Refusal{arg + " needs a value"};
-        *option->second = args[++i];
+            return at(arg.origin, "unknown argument " + arg.text);
+        std::string value;
+        if (equals != std::string::npos)
+            value = arg.text.substr(equals + 1);
+        else if (i + 1 < args.size() && args[i + 1].origin == arg.origin) // never the next line
+            value = args[++i].text;
+        else
+            return at(arg.origin, arg.text + " needs a value");
+        if (option->path && !arg.directory.empty() && !value.empty() && !value.starts_with('/'))
+            value = JoinPath(arg.directory, value);
+        *option->option = std::move(value);
+        givenAt.insert_or_assign(std::string(name), arg.origin);
     }
 
     if (server.empty() || options.nick.empty() || options.channel.empty())
         return Refusal{"--server, --nick and --channel are required"};
     const auto parsedServer = parseServer(server);
     if (!parsedServer)
-        return Refusal{"--server " + server + " is not HOST[:PORT]"};
+        return refuse("--server", "--server " + server + " is not HOST[:PORT]");
     options.host = parsedServer->host;
     options.port = parsedServer->port != 0 ? parsedServer->port : options.tls ? 6697 : 6667;
     if (!isNick(options.nick))
-        return Refusal{"--nick " + options.nick + " is not a nickname"};
+        return refuse("--nick", "--nick " + options.nick + " is not a nickname");
     if (!isChannel(options.channel))
-        return Refusal{"--channel " + options.channel + " is not a channel name"};
+        return refuse("--channel", "--channel " + options.channel + " is not a channel name");
     if (!timeout.empty()) {
         // A whole number of seconds, 1 to a day.
         const auto seconds = parseNumber(timeout, 1, 86400);
         if (!seconds)
-            return Refusal{"--timeout " + timeout + " is not a number of seconds from 1 to 86400"};
+            return refuse("--timeout",
+                          "--timeout " + timeout + " is not a number of seconds from 1 to 86400");
         options.timeoutSeconds = *seconds;
     }
     if (!options.caFile.empty() && !options.tls)
-        return Refusal{"--ca-file needs --tls"};
+        return refuse("--ca-file", "--ca-file needs --tls");
     return options;
+}
+
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args) {
+    std::vector<RelayArgument> arguments;
+    for (const std::string& text : args)
+        arguments.push_back(RelayArgument{text, {}, {}});
+    return ParseRelayArguments(arguments);
 }
 
 } // namespace vellaro
