@@ -119,9 +119,14 @@ TEST(ReplacingFile, InterruptedWriteToAPipeDeliversEveryByte) {
     // The reader's end is open before the writer comes, so the open cannot fail.
     const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(readEnd, 0);
+    // A writer held until the save's own is open: without one the reader
+    // could meet the end of the FIFO before the save begins.
+    const int heldWriter = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(heldWriter, 0);
     const pid_t reader = ::fork();
     ASSERT_GE(reader, 0);
     if (reader == 0) {
+        ::close(heldWriter);
         ::fcntl(readEnd, F_SETFL, 0);
         std::string got;
         char buffer[4096];
@@ -146,6 +151,7 @@ TEST(ReplacingFile, InterruptedWriteToAPipeDeliversEveryByte) {
     {
         ReplacingFile file;
         error = file.open(fifo);
+        ::close(heldWriter);
         ::close(readEnd);
         try {
             if (!error) {

@@ -68,14 +68,15 @@ void RelayProcess::signal(int number) {
     ::kill(pid_t(process_.processId()), number);
 }
 
-bool RelayProcess::waitForCleanExit(int timeoutMs) {
+std::optional<int> RelayProcess::waitForExit(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (process_.state() != QProcess::NotRunning && !deadline.hasExpired())
         if (!process_.waitForFinished(int(std::min<qint64>(50, deadline.remainingTime()))))
             output();
     output();
-    return process_.state() == QProcess::NotRunning &&
-           process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    if (process_.state() != QProcess::NotRunning || process_.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return process_.exitCode();
 }
 
 QString NextRelayService() {

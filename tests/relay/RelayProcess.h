@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 
 namespace vellaro::test {
@@ -32,9 +33,11 @@ public:
 
     // Sends it the signal number.
     void signal(int number);
-    // Waits until it has ended, at most timeoutMs; whether it ended by itself
-    // (not killed by a signal) with exit code 0.
-    bool waitForCleanExit(int timeoutMs);
+    // Waits until it has ended, at most timeoutMs; its exit code when it ended
+    // by itself (not killed by a signal).
+    std::optional<int> waitForExit(int timeoutMs);
+    // Whether it ended by itself within timeoutMs with exit code 0.
+    bool waitForCleanExit(int timeoutMs) { return waitForExit(timeoutMs) == 0; }
 
 private:
     QProcess process_;

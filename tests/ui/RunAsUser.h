@@ -1,8 +1,10 @@
 #pragma once
 
+#include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
 #include <QCoreApplication>
+#include <filesystem>
 #include <unistd.h>
 
 namespace vellaro::test {
@@ -10,12 +12,20 @@ namespace vellaro::test {
 // Runs one test function of this executable (optionally "function:row") in a
 // new process of its own, as an ordinary user; its exit status, 0 when it
 // passed. For cases that root would pass for the wrong reason: root reads
-// and writes any file.
+// and writes any file. The process runs a copy of the executable, in the
+// copy's directory, as the build tree may lie where that user cannot go (a
+// clone in root's home).
 inline int RunTestAsUser(const char* function) {
-    QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const TempDir dir;
+    const std::string copy = dir.file("test");
+    std::error_code error;
+    std::filesystem::copy_file(QCoreApplication::applicationFilePath().toStdString(), copy, error);
+    if (error)
+        return 104;
     return RunUnprivileged([&] {
-        char* argv[] = {self.data(), const_cast<char*>(function), nullptr};
-        ::execv(self.constData(), argv);
+        char* argv[] = {const_cast<char*>(copy.c_str()), const_cast<char*>(function), nullptr};
+        if (::chdir(dir.path().c_str()) == 0)
+            ::execv(copy.c_str(), argv);
         return 103;
     });
 }

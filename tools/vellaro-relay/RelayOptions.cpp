@@ -3,8 +3,11 @@
 #include "IrcMessage.h"
 #include "WeechatFifo.h"
 
+#include "platform/DirectoryEntries.h"
+
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -13,12 +16,13 @@ namespace vellaro {
 const char* const RelayUsage =
     "Usage: vellaro-relay --server HOST[:PORT] --nick NICK --channel CHANNEL\n"
     "                     [--tls] [--ca-file FILE] [--no-throttle] [--timeout SECONDS]\n"
-    "                     [--service NAME] [--theme-colours]\n"
+    "                     [--password-file FILE] [--service NAME] [--theme-colours]\n"
     "       vellaro-relay --via weechat --buffer irc.NETWORK.#CHANNEL [--fifo PATH]\n"
     "       vellaro-relay --via irssi --channel CHANNEL [--network TAG] [--socket PATH]\n"
     "       vellaro-relay --via hexchat --channel CHANNEL [--network NAME]\n"
     "                     with another client: [--prefix-length N] [--service NAME]\n"
     "                     [--theme-colours]\n"
+    "       vellaro-relay --config FILE [OPTION]...\n"
     "\n"
     "Plays in CHANNEL the pictures that the editor's \"Play !\" sends to the DDE\n"
     "service NAME (default mIRC): through an IRC connection of its own (--via irc,\n"
@@ -31,6 +35,8 @@ const char* const RelayUsage =
     "  --no-throttle         pace lines by DELAY alone, for servers without flood limits\n"
     "  --timeout SECONDS     how long to wait for the server's welcome, and for its answer\n"
     "                        when it has been quiet for long (default 60)\n"
+    "  --password-file FILE  send the first line of FILE as the server password; FILE\n"
+    "                        must be a regular file of yours that only you may read\n"
     "  --via CLIENT          irc, weechat, irssi or hexchat\n"
     "  --buffer NAME         WeeChat's buffer of the channel\n"
     "  --fifo PATH           WeeChat's FIFO (default: found where WeeChat puts it)\n"
@@ -38,11 +44,14 @@ const char* const RelayUsage =
     "  --socket PATH         the socket of irssi's script (default ~/.irssi/vellaro.sock)\n"
     "  --prefix-length N     the bytes of your nick!user@host on that network (default 105)\n"
     "  --theme-colours       leave black on white to each reader's own colours\n"
+    "  --config FILE         read options from FILE, one a line: \"key = value\" or a\n"
+    "                        bare \"key\", the key being the option's name without --;\n"
+    "                        the options after --config override it\n"
     "  --help                show this text\n"
     "  --version             show the version\n"
     "\n"
     "With --via irc, a server password is taken from the environment variable\n"
-    "VELLARO_IRC_PASSWORD.\n";
+    "VELLARO_IRC_PASSWORD, or from --password-file, not both.\n";
 
 namespace {
 
@@ -116,13 +125,6 @@ enum ViaMask : unsigned {
     All = Irc | Clients,
 };
 
-struct Option {
-    const char* name;
-    unsigned vias;
-    std::string* value; // null for a flag
-    bool* flag;
-};
-
 const char* viaName(RelayVia via) {
     switch (via) {
     case RelayVia::Weechat:
@@ -149,100 +151,130 @@ bool isPath(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
 }
 
-// The options of a client: its channel, or WeeChat's buffer, and its network.
-std::optional<Refusal> checkClient(const RelayOptions& options) {
-    if (options.via == RelayVia::Weechat) {
-        if (!ParseWeechatBuffer(options.buffer))
-            return Refusal{options.buffer.empty()
-                               ? std::string("--via weechat needs --buffer irc.NETWORK.#CHANNEL")
-                               : "--buffer " + options.buffer +
-                                     " is not a buffer irc.NETWORK.#CHANNEL"};
-        if (!options.fifo.empty() && !isPath(options.fifo))
-            return Refusal{"--fifo is not a path"};
-        return std::nullopt;
-    }
-    if (!isChannel(options.channel))
-        return Refusal{options.channel.empty()
-                           ? "--via " + std::string(viaName(options.via)) + " needs --channel"
-                           : "--channel " + options.channel + " is not a channel name"};
-    if (!options.network.empty() && !isWord(options.network))
-        return Refusal{"--network " + options.network + " is not a network's name"};
-    if (!options.socket.empty() && !isPath(options.socket))
-        return Refusal{"--socket is not a path"};
-    return std::nullopt;
-}
-
 } // namespace
 
-std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args) {
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayArgument>& args) {
     RelayOptions options;
     std::string via, server, timeout, prefixLength;
     bool tls = false, noThrottle = false;
+    struct Option {
+        const char* name;
+        unsigned vias;                // the --via it applies to
+        std::string* value = nullptr; // null for a flag
+        bool* flag = nullptr;
+        bool path = false; // relative to the directory of the argument that gives it
+    };
     const Option known[] = {
-        {"--via", All, &via, nullptr},
-        {"--server", Irc, &server, nullptr},
-        {"--nick", Irc, &options.nick, nullptr},
+        {"--via", All, &via},
+        {"--server", Irc, &server},
+        {"--nick", Irc, &options.nick},
+        {"--channel", Irc | Irssi | Hexchat, &options.channel},
         {"--tls", Irc, nullptr, &tls},
-        {"--ca-file", Irc, &options.caFile, nullptr},
+        {"--ca-file", Irc, &options.caFile, nullptr, true},
         {"--no-throttle", Irc, nullptr, &noThrottle},
-        {"--timeout", Irc, &timeout, nullptr},
-        {"--channel", Irc | Irssi | Hexchat, &options.channel, nullptr},
-        {"--buffer", Weechat, &options.buffer, nullptr},
-        {"--fifo", Weechat, &options.fifo, nullptr},
-        {"--network", Irssi | Hexchat, &options.network, nullptr},
-        {"--socket", Irssi, &options.socket, nullptr},
-        {"--prefix-length", Clients, &prefixLength, nullptr},
-        {"--service", All, &options.service, nullptr},
+        {"--timeout", Irc, &timeout},
+        {"--password-file", Irc, &options.passwordFile, nullptr, true},
+        {"--buffer", Weechat, &options.buffer},
+        {"--fifo", Weechat, &options.fifo, nullptr, true},
+        {"--network", Irssi | Hexchat, &options.network},
+        {"--socket", Irssi, &options.socket, nullptr, true},
+        {"--prefix-length", Clients, &prefixLength},
+        {"--service", All, &options.service},
         {"--theme-colours", All, nullptr, &options.themeColours},
     };
-    std::vector<const Option*> given;
+    // Where each option was given last, so that a refusal of its value names
+    // the line of the file that gave it.
+    std::map<std::string, std::string, std::less<>> givenAt;
+    std::vector<std::pair<const Option*, std::string>> given; // and where
+    const auto at = [](const std::string& origin, std::string reason) {
+        return Refusal{origin.empty() ? std::move(reason) : origin + ": " + reason};
+    };
+    const auto refuse = [&](const std::string& option, std::string reason) {
+        const auto found = givenAt.find(option);
+        return at(found == givenAt.end() ? std::string() : found->second, std::move(reason));
+    };
+
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        const RelayArgument& arg = args[i];
+        if (arg.text == "--help" || arg.text == "-h") {
             options.help = true;
             return options;
         }
-        if (arg == "--version") {
+        if (arg.text == "--version") {
             options.version = true;
             return options;
         }
+        const std::size_t equals =
+            arg.text.starts_with("--") ? arg.text.find('=') : std::string::npos;
+        const std::string_view name = std::string_view(arg.text).substr(0, equals);
         const auto option = std::find_if(std::begin(known), std::end(known),
-                                         [&](const Option& o) { return arg == o.name; });
+                                         [&](const Option& entry) { return name == entry.name; });
         if (option == std::end(known))
-            return Refusal{"unknown argument " + arg};
-        given.push_back(option);
+            return at(arg.origin, "unknown argument " + arg.text);
+        given.emplace_back(option, arg.origin);
         if (option->flag) {
+            if (equals != std::string::npos)
+                return at(arg.origin, std::string(name) + " takes no value");
             *option->flag = true;
             continue;
         }
-        if (i + 1 >= args.size())
-            return Refusal{arg + " needs a value"};
-        *option->value = args[++i];
+        std::string value;
+        if (equals != std::string::npos)
+            value = arg.text.substr(equals + 1);
+        else if (i + 1 < args.size() && args[i + 1].origin == arg.origin) // never the next line
+            value = args[++i].text;
+        else
+            return at(arg.origin, arg.text + " needs a value");
+        if (option->path && !arg.directory.empty() && !value.empty() && !value.starts_with('/'))
+            value = JoinPath(arg.directory, value);
+        *option->value = std::move(value);
+        givenAt.insert_or_assign(std::string(name), arg.origin);
     }
 
     if (!via.empty()) {
         const auto parsed = parseVia(via);
         if (!parsed)
-            return Refusal{"--via " + via + " is not one of irc, weechat, irssi, hexchat"};
+            return refuse("--via", "--via " + via + " is not one of irc, weechat, irssi, hexchat");
         options.via = *parsed;
     }
-    for (const Option* option : given)
+    for (const auto& [option, origin] : given)
         if (!(option->vias & (1u << unsigned(options.via))))
-            return Refusal{std::string(option->name) + " does not apply to --via " +
-                           viaName(options.via)};
+            return at(origin, std::string(option->name) + " does not apply to --via " +
+                                  viaName(options.via));
     options.tls = tls;
     // Through a client, the client's own flood queue paces what it sends.
     options.throttle = options.via == RelayVia::Irc && !noThrottle;
     if (!prefixLength.empty()) {
         const auto bytes = parseNumber(prefixLength, 1, 400);
         if (!bytes)
-            return Refusal{"--prefix-length " + prefixLength +
-                           " is not a number of bytes from 1 to 400"};
+            return refuse("--prefix-length", "--prefix-length " + prefixLength +
+                                                 " is not a number of bytes from 1 to 400");
         options.prefixLength = std::size_t(*bytes);
     }
-    if (options.via != RelayVia::Irc) {
-        if (auto refusal = checkClient(options))
-            return std::move(*refusal);
+
+    switch (options.via) {
+    case RelayVia::Irc:
+        break;
+    case RelayVia::Weechat:
+        if (!ParseWeechatBuffer(options.buffer))
+            return options.buffer.empty()
+                       ? Refusal{"--via weechat needs --buffer irc.NETWORK.#CHANNEL"}
+                       : refuse("--buffer", "--buffer " + options.buffer +
+                                                " is not a buffer irc.NETWORK.#CHANNEL");
+        if (!options.fifo.empty() && !isPath(options.fifo))
+            return refuse("--fifo", "--fifo is not a path");
+        return options;
+    case RelayVia::Irssi:
+    case RelayVia::Hexchat:
+        if (!isChannel(options.channel))
+            return options.channel.empty()
+                       ? Refusal{"--via " + std::string(viaName(options.via)) + " needs --channel"}
+                       : refuse("--channel",
+                                "--channel " + options.channel + " is not a channel name");
+        if (!options.network.empty() && !isWord(options.network))
+            return refuse("--network", "--network " + options.network + " is not a network's name");
+        if (!options.socket.empty() && !isPath(options.socket))
+            return refuse("--socket", "--socket is not a path");
         return options;
     }
 
@@ -250,23 +282,31 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::s
         return Refusal{"--server, --nick and --channel are required"};
     const auto parsedServer = parseServer(server);
     if (!parsedServer)
-        return Refusal{"--server " + server + " is not HOST[:PORT]"};
+        return refuse("--server", "--server " + server + " is not HOST[:PORT]");
     options.host = parsedServer->host;
     options.port = parsedServer->port != 0 ? parsedServer->port : options.tls ? 6697 : 6667;
     if (!isNick(options.nick))
-        return Refusal{"--nick " + options.nick + " is not a nickname"};
+        return refuse("--nick", "--nick " + options.nick + " is not a nickname");
     if (!isChannel(options.channel))
-        return Refusal{"--channel " + options.channel + " is not a channel name"};
+        return refuse("--channel", "--channel " + options.channel + " is not a channel name");
     if (!timeout.empty()) {
         // A whole number of seconds, 1 to a day.
         const auto seconds = parseNumber(timeout, 1, 86400);
         if (!seconds)
-            return Refusal{"--timeout " + timeout + " is not a number of seconds from 1 to 86400"};
+            return refuse("--timeout",
+                          "--timeout " + timeout + " is not a number of seconds from 1 to 86400");
         options.timeoutSeconds = *seconds;
     }
     if (!options.caFile.empty() && !options.tls)
-        return Refusal{"--ca-file needs --tls"};
+        return refuse("--ca-file", "--ca-file needs --tls");
     return options;
+}
+
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args) {
+    std::vector<RelayArgument> arguments;
+    for (const std::string& text : args)
+        arguments.push_back(RelayArgument{text, {}, {}});
+    return ParseRelayArguments(arguments);
 }
 
 } // namespace vellaro

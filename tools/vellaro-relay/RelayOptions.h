@@ -24,8 +24,9 @@ struct RelayOptions {
     bool tls = false;
     std::string caFile; // a private authority's certificates, PEM
     std::string service = "mIRC";
-    bool throttle = true;    // the relay's own flood pacing: with --via irc alone
-    int timeoutSeconds = 60; // for the server's welcome, and for its answer to a PING
+    bool throttle = true;     // the relay's own flood pacing: with --via irc alone
+    int timeoutSeconds = 60;  // for the server's welcome, and for its answer to a PING
+    std::string passwordFile; // the server password's file, when not from the environment
     // Through a client:
     std::string buffer;  // WeeChat's buffer, "irc.NETWORK.#CHANNEL"
     std::string fifo;    // WeeChat's FIFO; empty: found where WeeChat puts it
@@ -40,7 +41,20 @@ struct RelayOptions {
     bool version = false;
 };
 
-// The options of a command line (without the program name), or why it is wrong.
+// One argument and where it came from: the command line, or a line of a
+// configuration file.
+struct RelayArgument {
+    std::string text;
+    std::string origin;    // "FILE:LINE" for a file's line, empty for the command line
+    std::string directory; // what a relative path in it is relative to; empty: the current one
+};
+
+// The options of the arguments, or why they are wrong. An option may come as
+// "--name value" or "--name=value"; the last one given counts. A refusal that
+// concerns one argument starts with its origin ("relay.conf:3: ...").
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayArgument>& args);
+
+// The same for a command line (without the program name).
 std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args);
 
 extern const char* const RelayUsage;

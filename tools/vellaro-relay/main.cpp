@@ -4,7 +4,9 @@
 #include "ClientSink.h"
 #include "EnvironmentSecret.h"
 #include "IrcConnection.h"
+#include "PasswordFile.h"
 #include "Relay.h"
+#include "RelayConfig.h"
 #include "RelayLog.h"
 #include "RelayOptions.h"
 #include "TerminationSignals.h"
@@ -44,10 +46,15 @@ int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
     // Taken from the environment so that no other user can read it from the
     // command line, and taken out of it at once; never printed.
-    const std::string password = TakeEnvironmentSecret("VELLARO_IRC_PASSWORD");
+    std::string password = TakeEnvironmentSecret("VELLARO_IRC_PASSWORD");
 
     QCoreApplication app(argc, argv);
-    const auto parsed = ParseRelayArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const auto arguments = ExpandRelayConfigs(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* refusal = std::get_if<Refusal>(&arguments)) {
+        std::cerr << "vellaro-relay: " << refusal->reason << '\n';
+        return 2;
+    }
+    const auto parsed = ParseRelayArguments(std::get<std::vector<RelayArgument>>(arguments));
     if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
         std::cerr << "vellaro-relay: " << refusal->reason << "\n\n" << RelayUsage;
         return 2;
@@ -78,6 +85,20 @@ int main(int argc, char** argv) {
     if (password.find_first_of("\r\n") != std::string::npos) {
         std::cerr << "vellaro-relay: VELLARO_IRC_PASSWORD holds a line break\n";
         return 2;
+    }
+    if (!options.passwordFile.empty()) {
+        // Two sources would leave the user guessing which one was sent.
+        if (!password.empty()) {
+            std::cerr << "vellaro-relay: both VELLARO_IRC_PASSWORD and --password-file give a "
+                         "password; give one\n";
+            return 2;
+        }
+        auto read = ReadPasswordFile(options.passwordFile);
+        if (const auto* refusal = std::get_if<Refusal>(&read)) {
+            std::cerr << "vellaro-relay: " << refusal->reason << '\n';
+            return 2;
+        }
+        password = std::move(std::get<std::string>(read));
     }
 
     QList<QSslCertificate> authorities;
