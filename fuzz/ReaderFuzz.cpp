@@ -30,17 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int64_t prevCol = -1;
     std::int64_t prevRow = 0;
     ByteSpanSource in(text);
-    DecodeColorText(in, ansi, [&](std::int64_t col, std::int64_t row, TextColors colors,
-                                  std::uint8_t ch) {
-        FUZZ_CHECK(row >= prevRow);
-        FUZZ_CHECK(row == prevRow ? col == prevCol + 1 : col == 0);
-        FUZZ_CHECK(col < std::int64_t(text.size()) && row <= std::int64_t(text.size()));
-        FUZZ_CHECK(ch >= 32);
-        FUZZ_CHECK(colors.Fore < 16 && colors.Back < 16);
-        prevCol = col;
-        prevRow = row;
-        PlaceInPicture(col, row, colors, ch);
-    });
+    DecodeColorText(
+        in, ansi, [&](std::int64_t col, std::int64_t row, TextColors colors, std::uint8_t ch) {
+            FUZZ_CHECK(row >= prevRow);
+            FUZZ_CHECK(row == prevRow ? col == prevCol + 1 : col == 0);
+            FUZZ_CHECK(col < std::int64_t(text.size()) && row <= std::int64_t(text.size()));
+            FUZZ_CHECK(ch >= 32);
+            FUZZ_CHECK(colors.Fore < 16 && colors.Back < 16);
+            prevCol = col;
+            prevRow = row;
+            PlaceInPicture(col, row, colors, ch);
+        });
 
     const TCellPicture read = Picture;
     const std::string bytes(text.begin(), text.end());
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(counted.handed() == taken);
 
     const std::string written = EncodePictureText(read, {0, 0, PictureCols - 1, PictureRows - 1});
-    ReadPictureBytes({reinterpret_cast<const std::uint8_t*>(written.data()), written.size()}, false);
+    ReadPictureBytes({reinterpret_cast<const std::uint8_t*>(written.data()), written.size()},
+                     false);
     FUZZ_CHECK(Picture == read);
     return 0;
 }

@@ -12,8 +12,8 @@ std::ostream& operator<<(std::ostream& out, const TCharCell& cell) {
 }
 
 std::ostream& operator<<(std::ostream& out, const TCellRect& rect) {
-    return out << "{" << rect.Left << ", " << rect.Top << ", " << rect.Right << ", "
-               << rect.Bottom << "}";
+    return out << "{" << rect.Left << ", " << rect.Top << ", " << rect.Right << ", " << rect.Bottom
+               << "}";
 }
 
 } // namespace vellaro

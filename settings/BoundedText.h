@@ -8,8 +8,7 @@ namespace vellaro {
 
 // Text of at most Capacity characters: a longer value is cut to its first
 // Capacity characters wherever it comes from.
-template <std::size_t Capacity>
-class BoundedText {
+template <std::size_t Capacity> class BoundedText {
 public:
     static constexpr std::size_t capacity = Capacity;
 

@@ -281,8 +281,7 @@ inline void PlaceTextInPicture(std::int64_t col, std::int64_t row, TextColors co
 
 // The decoder's Place for Picture, by cells and by runs.
 struct PictureCellPlacer {
-    void operator()(std::int64_t col, std::int64_t row, TextColors colors,
-                    std::uint8_t ch) const {
+    void operator()(std::int64_t col, std::int64_t row, TextColors colors, std::uint8_t ch) const {
         PlaceInPicture(col, row, colors, ch);
     }
     void run(std::int64_t col, std::int64_t row, TextColors colors,

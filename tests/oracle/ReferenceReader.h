@@ -15,7 +15,8 @@ namespace vellaro::test {
 // then, a byte of look-ahead included.
 inline TCellPicture ReferenceRead(const std::string& bytes, bool ansi,
                                   std::size_t* taken = nullptr) {
-    static constexpr std::uint8_t fromIrc[16] = {15, 0, 4, 2, 9, 1, 5, 3, 11, 10, 6, 14, 12, 13, 8, 7};
+    static constexpr std::uint8_t fromIrc[16] = {15, 0,  4, 2,  9,  1,  5, 3,
+                                                 11, 10, 6, 14, 12, 13, 8, 7};
     TCellPicture picture;
     for (auto& column : picture)
         column.fill(TCharCell{0, 15, 32});

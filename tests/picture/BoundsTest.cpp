@@ -14,7 +14,9 @@ struct BoundsCase {
     TCellRect bounds;
 };
 
-void PrintTo(const BoundsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BoundsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ContentBounds : public testing::TestWithParam<BoundsCase> {};
 
@@ -68,8 +70,8 @@ TEST(RowIndent, FindsFirstCharacter) {
     SetCell(4, 2, 0, 15, 'x');
     SetCell(79, 7, 0, 15, 'e');
     SetCell(0, 9, 0, 15, 's');
-    EXPECT_EQ(RowIndent(2), 4);  // painted spaces before it do not count
-    EXPECT_EQ(RowIndent(3), 0);  // all spaces
+    EXPECT_EQ(RowIndent(2), 4); // painted spaces before it do not count
+    EXPECT_EQ(RowIndent(3), 0); // all spaces
     EXPECT_EQ(RowIndent(7), 79);
     EXPECT_EQ(RowIndent(9), 0);
     EXPECT_EQ(RowIndent(50), 0); // below the picture

@@ -21,13 +21,22 @@ TCellPicture randomPicture(std::mt19937& random) {
     for (int row = 0; row < PictureRows; ++row)
         for (int col = 0; col < PictureCols; ++col) {
             switch (random() % 6) {
-            case 0: fore = random() % 16; break;
-            case 1: back = random() % 16; break;
-            case 2: fore = 0; back = 15; break;
-            default: break;
+            case 0:
+                fore = random() % 16;
+                break;
+            case 1:
+                back = random() % 16;
+                break;
+            case 2:
+                fore = 0;
+                back = 15;
+                break;
+            default:
+                break;
             }
-            const std::uint8_t ch = random() % 4 == 0 ? std::uint8_t(32 + random() % 224)
-                                                      : std::uint8_t(dense[random() % dense.size()]);
+            const std::uint8_t ch = random() % 4 == 0
+                                        ? std::uint8_t(32 + random() % 224)
+                                        : std::uint8_t(dense[random() % dense.size()]);
             picture[col][row] = TCharCell{fore, back, ch};
         }
     return picture;
