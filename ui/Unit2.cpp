@@ -54,14 +54,27 @@ TdlgSetup::TdlgSetup(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlgSetup"));
     setWindowTitle(QStringLiteral("Setup & About"));
     SetUpDialogFrame(*this, 344, 360);
-    createControls();
-    connect(pbOK, &QPushButton::clicked, this, Guarded(this, &TdlgSetup::pbok2Click));
-    connect(pbCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TdlgSetup::~TdlgSetup() {
     if (dlgSetup == this)
         dlgSetup = nullptr;
+}
+
+void TdlgSetup::ensureControls() {
+    if (Panel1)
+        return;
+    createControls();
+    connect(pbOK, &QPushButton::clicked, this, Guarded(this, &TdlgSetup::pbok2Click));
+    connect(pbCancela, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TdlgSetup::setVisible(bool visible) {
+    // Made before Qt shows the dialog, so that they are shown and focused
+    // with it as if they had always been there.
+    if (visible)
+        ensureControls();
+    QDialog::setVisible(visible);
 }
 
 void TdlgSetup::createControls() {
@@ -99,7 +112,8 @@ void TdlgSetup::setValues(const SetupValues& values) {
     shown_ = values;
 }
 
-SetupValues TdlgSetup::values() const {
+SetupValues TdlgSetup::values() {
+    ensureControls();
     return {dfInitialDir->fileName(), QStringToCp1252(dfDDE->text()), cbGrid->isChecked(),
             cbOverwrite->isChecked(), cbSmart->isChecked()};
 }
@@ -114,6 +128,7 @@ void TdlgSetup::showEvent(QShowEvent* event) {
 }
 
 void TdlgSetup::FormShow() {
+    ensureControls();
     dfInitialDir->setFileName(shown_.InitialDir);
     dfDDE->setText(Cp1252ToQString(shown_.DDEServ));
     cbGrid->setChecked(shown_.Grid);

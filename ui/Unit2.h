@@ -16,7 +16,9 @@ class FileNameEdit;
 
 // The setup dialog, which is also the about box. Created once at start-up,
 // shown modally by "Setup". It shows the values it is given and hands back
-// what the user set; the caller stores them.
+// what the user set; the caller stores them. Its controls are made when it is
+// first shown (or asked for its values), not at start-up: their narrowed
+// fonts and icons load font engines and images the main window does not need.
 class TdlgSetup : public QDialog {
     Q_OBJECT
 
@@ -29,7 +31,14 @@ public:
 
     // What the controls hold: after OK, the user's choice (InitialDir an
     // existing directory, absolute).
-    SetupValues values() const;
+    SetupValues values();
+
+    // Makes the controls below, unless they exist already. Showing the dialog
+    // makes them first; until then the pointers are null.
+    void ensureControls();
+
+    // Makes the controls before the dialog is shown.
+    void setVisible(bool visible) override;
 
     // Each time the dialog is shown: the controls show the values given.
     void FormShow();

@@ -19,15 +19,28 @@ TdlgSelection::TdlgSelection(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlgSelection"));
     setWindowTitle(QStringLiteral("Rectangle Selection"));
     SetUpDialogFrame(*this, 513, 443);
+}
+
+TdlgSelection::~TdlgSelection() {
+    if (dlgSelection == this)
+        dlgSelection = nullptr;
+}
+
+void TdlgSelection::ensureControls() {
+    if (bgPlease)
+        return;
     createControls();
     connect(pbOk, &QPushButton::clicked, this, Guarded(this, &TdlgSelection::pbOkClick));
     connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
     dg2->setDrawCell(Guarded(this, &TdlgSelection::dg2DrawCell));
 }
 
-TdlgSelection::~TdlgSelection() {
-    if (dlgSelection == this)
-        dlgSelection = nullptr;
+void TdlgSelection::setVisible(bool visible) {
+    // Made before Qt shows the dialog, so that they are shown and focused
+    // with it as if they had always been there.
+    if (visible)
+        ensureControls();
+    QDialog::setVisible(visible);
 }
 
 void TdlgSelection::createControls() {
@@ -64,6 +77,7 @@ void TdlgSelection::showEvent(QShowEvent* event) {
 }
 
 void TdlgSelection::FormShow() {
+    ensureControls();
     dg2->setSelection(QPoint(area_.Left, area_.Top), QPoint(area_.Right, area_.Bottom));
     pbOk->setFocus();
 }

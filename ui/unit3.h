@@ -13,7 +13,9 @@ namespace vellaro {
 // The rectangle selection dialog: the user drags the area of the picture to
 // write. Created once at start-up, shown modally by Save As and Play. It
 // shows the area it is given and hands back the one chosen; the caller
-// stores it.
+// stores it. Its controls are made when it is first shown, not at start-up:
+// their icons and narrowed font load images and a font engine the main window
+// does not need.
 class TdlgSelection : public QDialog {
     Q_OBJECT
 
@@ -29,6 +31,13 @@ public:
     // The area chosen when the dialog last closed with OK, Left <= Right and
     // Top <= Bottom; until then the area given.
     const TCellRect& area() const { return area_; }
+
+    // Makes the controls below, unless they exist already. Showing the dialog
+    // makes them first; until then the pointers are null.
+    void ensureControls();
+
+    // Makes the controls before the dialog is shown.
+    void setVisible(bool visible) override;
 
     // Each time the dialog is shown: dg2 selects the area given, without
     // scrolling, and OK has the focus.
