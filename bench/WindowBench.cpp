@@ -51,9 +51,12 @@ std::unique_ptr<QWidget> bareControls() {
     auto* title = place<QLabel>(window.get(), 8, 8, 605, 33);
     title->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     title->setText(QString::fromUtf8(ProductTitle));
+    // As the window's title has it: italic, not bold like the window's font.
     QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setStyleHint(QFont::SansSerif);
     titleFont.setPixelSize(19);
     titleFont.setItalic(true);
+    titleFont.setBold(false);
     title->setFont(titleFont);
     const struct {
         const char* caption;
