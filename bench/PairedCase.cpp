@@ -38,6 +38,15 @@ void AddCounterPair(PairedCase pair, BenchFunction fn,
     AddRow(std::move(pair));
 }
 
+void AddCaseBeside(PairedCase pair, const PairedCase& beside, BenchFunction caseFn,
+                   const std::function<void(benchmark::internal::Benchmark*)>& configure) {
+    pair.caseBenchmark = pair.name;
+    pair.baselineBenchmark = beside.baselineBenchmark;
+    configure(benchmark::RegisterBenchmark(
+        pair.name.c_str(), [fn = std::move(caseFn)](benchmark::State& state) { fn(state); }));
+    AddRow(std::move(pair));
+}
+
 void AddRow(PairedCase pair) {
     registry().push_back(std::move(pair));
 }
