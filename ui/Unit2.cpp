@@ -50,7 +50,7 @@ QLabel* image(QWidget* parent, const char* name, const QPixmap& pixmap, int left
 
 } // namespace
 
-TdlgSetup::TdlgSetup(QWidget* parent) : QDialog(parent) {
+TdlgSetup::TdlgSetup(QWidget* parent) : LazyControlsDialog(parent) {
     setObjectName(QStringLiteral("dlgSetup"));
     setWindowTitle(QStringLiteral("Setup & About"));
     SetUpDialogFrame(*this, 344, 360);
@@ -59,22 +59,6 @@ TdlgSetup::TdlgSetup(QWidget* parent) : QDialog(parent) {
 TdlgSetup::~TdlgSetup() {
     if (dlgSetup == this)
         dlgSetup = nullptr;
-}
-
-void TdlgSetup::ensureControls() {
-    if (Panel1)
-        return;
-    createControls();
-    connect(pbOK, &QPushButton::clicked, this, Guarded(this, &TdlgSetup::pbok2Click));
-    connect(pbCancela, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TdlgSetup::setVisible(bool visible) {
-    // Made before Qt shows the dialog, so that they are shown and focused
-    // with it as if they had always been there.
-    if (visible)
-        ensureControls();
-    QDialog::setVisible(visible);
 }
 
 void TdlgSetup::createControls() {
@@ -106,6 +90,9 @@ void TdlgSetup::createControls() {
         FitText(*label);
     for (QCheckBox* box : {cbGrid, cbSmart, cbOverwrite})
         FitText(*box);
+
+    connect(pbOK, &QPushButton::clicked, this, Guarded(this, &TdlgSetup::pbok2Click));
+    connect(pbCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TdlgSetup::setValues(const SetupValues& values) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "settings/SetupValues.h"
-
-#include <QDialog>
+#include "ui/LazyControlsDialog.h"
 
 class QCheckBox;
 class QFrame;
@@ -19,7 +18,7 @@ class FileNameEdit;
 // what the user set; the caller stores them. Its controls are made when it is
 // first shown (or asked for its values), not at start-up: their narrowed
 // fonts and icons load font engines and images the main window does not need.
-class TdlgSetup : public QDialog {
+class TdlgSetup : public LazyControlsDialog {
     Q_OBJECT
 
 public:
@@ -32,13 +31,6 @@ public:
     // What the controls hold: after OK, the user's choice (InitialDir an
     // existing directory, absolute).
     SetupValues values();
-
-    // Makes the controls below, unless they exist already. Showing the dialog
-    // makes them first; until then the pointers are null.
-    void ensureControls();
-
-    // Makes the controls before the dialog is shown.
-    void setVisible(bool visible) override;
 
     // Each time the dialog is shown: the controls show the values given.
     void FormShow();
@@ -71,9 +63,9 @@ protected:
     // A control disabled while focused gives the focus to the dialog.
     bool focusNextPrevChild(bool next) override;
 
-private:
-    void createControls();
+    void createControls() override;
 
+private:
     SetupValues shown_;
 };
 

@@ -15,7 +15,7 @@ namespace vellaro {
 
 TdlgSelection* dlgSelection = nullptr;
 
-TdlgSelection::TdlgSelection(QWidget* parent) : QDialog(parent) {
+TdlgSelection::TdlgSelection(QWidget* parent) : LazyControlsDialog(parent) {
     setObjectName(QStringLiteral("dlgSelection"));
     setWindowTitle(QStringLiteral("Rectangle Selection"));
     SetUpDialogFrame(*this, 513, 443);
@@ -24,23 +24,6 @@ TdlgSelection::TdlgSelection(QWidget* parent) : QDialog(parent) {
 TdlgSelection::~TdlgSelection() {
     if (dlgSelection == this)
         dlgSelection = nullptr;
-}
-
-void TdlgSelection::ensureControls() {
-    if (bgPlease)
-        return;
-    createControls();
-    connect(pbOk, &QPushButton::clicked, this, Guarded(this, &TdlgSelection::pbOkClick));
-    connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
-    dg2->setDrawCell(Guarded(this, &TdlgSelection::dg2DrawCell));
-}
-
-void TdlgSelection::setVisible(bool visible) {
-    // Made before Qt shows the dialog, so that they are shown and focused
-    // with it as if they had always been there.
-    if (visible)
-        ensureControls();
-    QDialog::setVisible(visible);
 }
 
 void TdlgSelection::createControls() {
@@ -61,6 +44,10 @@ void TdlgSelection::createControls() {
     dg2->setTyping(false);
 
     SetTabOrder({pbOk, pbCancel, dg2});
+
+    connect(pbOk, &QPushButton::clicked, this, Guarded(this, &TdlgSelection::pbOkClick));
+    connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    dg2->setDrawCell(Guarded(this, &TdlgSelection::dg2DrawCell));
 }
 
 void TdlgSelection::setArea(const TCellRect& area) {

@@ -2,8 +2,7 @@
 
 #include "picture/Cell.h"
 #include "widgets/CellGrid.h"
-
-#include <QDialog>
+#include "ui/LazyControlsDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -16,7 +15,7 @@ namespace vellaro {
 // stores it. Its controls are made when it is first shown, not at start-up:
 // their icons and narrowed font load images and a font engine the main window
 // does not need.
-class TdlgSelection : public QDialog {
+class TdlgSelection : public LazyControlsDialog {
     Q_OBJECT
 
 public:
@@ -31,13 +30,6 @@ public:
     // The area chosen when the dialog last closed with OK, Left <= Right and
     // Top <= Bottom; until then the area given.
     const TCellRect& area() const { return area_; }
-
-    // Makes the controls below, unless they exist already. Showing the dialog
-    // makes them first; until then the pointers are null.
-    void ensureControls();
-
-    // Makes the controls before the dialog is shown.
-    void setVisible(bool visible) override;
 
     // Each time the dialog is shown: dg2 selects the area given, without
     // scrolling, and OK has the focus.
@@ -61,9 +53,9 @@ protected:
     // A control disabled while focused gives the focus to the dialog.
     bool focusNextPrevChild(bool next) override;
 
-private:
-    void createControls();
+    void createControls() override;
 
+private:
     TCellRect area_;
 };
 
