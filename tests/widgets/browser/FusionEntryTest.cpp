@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 using namespace vellaro;
@@ -65,7 +67,7 @@ private slots:
         QTest::addColumn<QString>("state");
         for (const char* list : {"directories", "files"})
             for (const char* state : {"active", "inactive", "focused", "disabled", "translucent",
-                                      "scrolled", "right to left"})
+                                      "scrolled", "right to left", "another style"})
                 QTest::addRow("%s, %s", list, state) << list << state;
     }
     void drawsWhatTheStyleDraws() {
@@ -77,6 +79,8 @@ private slots:
         for (const char* name : {"a.txt", "a-file-name-too-long-to-show-whole.ans", "zz"})
             WriteFileBytes(deep + "/" + name, "x");
 
+        // Made first, so that it outlives the list that draws with it.
+        const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
         QWidget window;
         window.resize(300, 250);
         QListWidget* shown = nullptr;
@@ -105,6 +109,8 @@ private slots:
         }
         if (state == QLatin1String("right to left"))
             shown->setLayoutDirection(Qt::RightToLeft);
+        if (state == QLatin1String("another style"))
+            shown->setStyle(windows.get());
         window.show();
         if (state != QLatin1String("inactive")) {
             QApplication::setActiveWindow(&window);
@@ -119,8 +125,9 @@ private slots:
         shown->viewport()->grab();
 
         // What the style must draw itself: the focus frame, the other
-        // direction.
-        const bool rightToLeft = state == QLatin1String("right to left");
+        // direction, anything in another style.
+        const bool styleOnly =
+            state == QLatin1String("right to left") || state == QLatin1String("another style");
         int direct = 0, focus = 0;
         QVERIFY(!recording->entries.empty());
         for (const QStyleOptionViewItem& entry : recording->entries) {
@@ -129,13 +136,13 @@ private slots:
             bool drewDirectly = false;
             const QImage byStyle = drawn(entry, shown, false, nullptr);
             const QImage directly = drawn(entry, shown, true, &drewDirectly);
-            QCOMPARE(drewDirectly, !hasFocus && !rightToLeft);
+            QCOMPARE(drewDirectly, !hasFocus && !styleOnly);
             if (!drewDirectly)
                 continue;
             ++direct;
             QCOMPARE(directly, byStyle);
         }
-        QVERIFY(rightToLeft || direct > 0);
+        QVERIFY(styleOnly || direct > 0);
         QCOMPARE(focus > 0, state == QLatin1String("focused"));
     }
 };
