@@ -33,16 +33,25 @@ void RegisterMemoryBenchmarks() {
     resident.goal.maxRatio = 1.3;
     resident.measure = Measure::Bytes;
     resident.counter = "resident";
-    PairedCase peak = AddPairedCase(
+    const auto configure = [](benchmark::internal::Benchmark* bench) {
+        bench->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    const PairedCase editor = AddPairedCase(
         resident, [](benchmark::State& state) { measure(state, VELLARO_EDITOR_PATH); },
-        [](benchmark::State& state) { measure(state, VELLARO_EMPTY_WINDOW_PATH); },
-        [](benchmark::internal::Benchmark* bench) {
-            bench->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-        });
+        [](benchmark::State& state) { measure(state, VELLARO_EMPTY_WINDOW_PATH); }, configure);
 
+    PairedCase peak = editor;
     peak.name = "editor process memory, peak (VmHWM)";
     peak.counter = "peak";
     AddRow(peak);
+
+    // Informational: what the window's Qt controls alone keep resident.
+    PairedCase bare = editor;
+    bare.name = "the same Qt controls bare, process memory, resident once idle (VmRSS)";
+    bare.goal = Goal{};
+    AddCaseBeside(
+        bare, editor, [](benchmark::State& state) { measure(state, VELLARO_BARE_CONTROLS_PATH); },
+        configure);
 }
 
 } // namespace vellaro::bench

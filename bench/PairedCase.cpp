@@ -9,18 +9,19 @@ std::vector<PairedCase>& registry() {
     return pairs;
 }
 
+benchmark::internal::Benchmark* registerOne(const std::string& name, BenchFunction fn) {
+    return benchmark::RegisterBenchmark(
+        name.c_str(), [fn = std::move(fn)](benchmark::State& state) { fn(state); });
+}
+
 } // namespace
 
 PairedCase AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
                          const std::function<void(benchmark::internal::Benchmark*)>& configure) {
     pair.caseBenchmark = pair.name;
     pair.baselineBenchmark = pair.name + " :: baseline";
-    auto* caseBench = benchmark::RegisterBenchmark(
-        pair.caseBenchmark.c_str(),
-        [fn = std::move(caseFn)](benchmark::State& state) { fn(state); });
-    auto* baselineBench = benchmark::RegisterBenchmark(
-        pair.baselineBenchmark.c_str(),
-        [fn = std::move(baselineFn)](benchmark::State& state) { fn(state); });
+    auto* caseBench = registerOne(pair.caseBenchmark, std::move(caseFn));
+    auto* baselineBench = registerOne(pair.baselineBenchmark, std::move(baselineFn));
     if (configure) {
         configure(caseBench);
         configure(baselineBench);
@@ -33,8 +34,15 @@ void AddCounterPair(PairedCase pair, BenchFunction fn,
                     const std::function<void(benchmark::internal::Benchmark*)>& configure) {
     pair.caseBenchmark = pair.name;
     pair.baselineBenchmark = pair.name;
-    configure(benchmark::RegisterBenchmark(
-        pair.name.c_str(), [fn = std::move(fn)](benchmark::State& state) { fn(state); }));
+    configure(registerOne(pair.name, std::move(fn)));
+    AddRow(std::move(pair));
+}
+
+void AddCaseBeside(PairedCase pair, const PairedCase& beside, BenchFunction caseFn,
+                   const std::function<void(benchmark::internal::Benchmark*)>& configure) {
+    pair.caseBenchmark = pair.name;
+    pair.baselineBenchmark = beside.baselineBenchmark;
+    configure(registerOne(pair.name, std::move(caseFn)));
     AddRow(std::move(pair));
 }
 

@@ -50,6 +50,11 @@ AddPairedCase(PairedCase pair, BenchFunction caseFn, BenchFunction baselineFn,
 void AddCounterPair(PairedCase pair, BenchFunction fn,
                     const std::function<void(benchmark::internal::Benchmark*)>& configure);
 
+// Registers caseFn as pair's case and adds the row, whose baseline is the one
+// measured for the row beside: the same runs, not a second set of them.
+void AddCaseBeside(PairedCase pair, const PairedCase& beside, BenchFunction caseFn,
+                   const std::function<void(benchmark::internal::Benchmark*)>& configure);
+
 // Adds a row that reads benchmarks registered for another row, such as a
 // second counter of the same runs.
 void AddRow(PairedCase pair);

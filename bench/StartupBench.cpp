@@ -24,18 +24,31 @@ void timeStart(benchmark::State& state, const char* program, const char* argumen
 } // namespace
 
 void RegisterStartupBenchmarks() {
+    const auto configure = [](benchmark::internal::Benchmark* bench) {
+        bench->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    };
     PairedCase pair;
     pair.name = "editor start-up, process started until its window is painted";
     pair.baselineName = "an empty Qt window's process";
     pair.goal.maxRatio = 2;
-    AddPairedCase(
+    const PairedCase editor = AddPairedCase(
         pair, [](benchmark::State& state) { timeStart(state, VELLARO_FIRST_PAINT_PATH, ""); },
         [](benchmark::State& state) {
             timeStart(state, VELLARO_EMPTY_WINDOW_PATH, "--first-paint");
         },
-        [](benchmark::internal::Benchmark* bench) {
-            bench->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-        });
+        configure);
+
+    // Informational: what the window's Qt controls alone cost a process,
+    // in its fonts and at its places, before anything of the program's.
+    PairedCase bare;
+    bare.name = "the same Qt controls bare, process started until painted";
+    bare.baselineName = editor.baselineName;
+    AddCaseBeside(
+        bare, editor,
+        [](benchmark::State& state) {
+            timeStart(state, VELLARO_BARE_CONTROLS_PATH, "--first-paint");
+        },
+        configure);
 }
 
 } // namespace vellaro::bench

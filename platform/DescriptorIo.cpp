@@ -22,7 +22,16 @@ void waitFor(int fd, short events) {
 } // namespace
 
 FileDescriptor OpenForReading(const std::string& path) {
+    FileDescriptor file = OpenForReadingIfPresent(path);
+    if (!file.valid())
+        throw IoError::fromErrno(ENOENT);
+    return file;
+}
+
+FileDescriptor OpenForReadingIfPresent(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.valid() && errno == ENOENT)
+        return file;
     if (!file.valid())
         throw IoError::fromErrno(errno);
     const int flags = ::fcntl(file.get(), F_GETFL);

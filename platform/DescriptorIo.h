@@ -18,6 +18,11 @@ namespace vellaro {
 // wait for data as usual, so that a pipe is read to its real end.
 FileDescriptor OpenForReading(const std::string& path);
 
+// OpenForReading for a file that may well not be there: when path does not
+// exist, a descriptor holding none instead of IoError, so that the usual case
+// costs no exception.
+FileDescriptor OpenForReadingIfPresent(const std::string& path);
+
 // Reads up to size bytes into buffer; 0 only at the end of the input.
 std::size_t ReadSome(int fd, void* buffer, std::size_t size);
 

@@ -31,6 +31,16 @@ bool browserOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+// The file type of an entry's target (links followed); 0 when it cannot be
+// told. Most file systems give it with the entry, which saves a system call
+// an entry.
+mode_t typeOf(DIR* dir, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return DTTOIF(entry.d_type);
+    struct stat status;
+    return ::fstatat(::dirfd(dir), entry.d_name, &status, 0) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
 // The visible names whose target (links followed) has the wanted file type.
 std::vector<std::string> listOfType(const std::string& directory, mode_t type) {
     std::vector<std::string> names;
@@ -38,11 +48,7 @@ std::vector<std::string> listOfType(const std::string& directory, mode_t type) {
     if (!dir)
         return names;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] == '.')
-            continue;
-        struct stat status;
-        if (::fstatat(::dirfd(dir.get()), entry->d_name, &status, 0) == 0 &&
-            (status.st_mode & S_IFMT) == type)
+        if (entry->d_name[0] != '.' && typeOf(dir.get(), *entry) == type)
             names.emplace_back(entry->d_name);
     }
     std::sort(names.begin(), names.end(), browserOrder);

@@ -10,14 +10,9 @@
 namespace vellaro {
 
 IniFile ReadIniFile(const std::string& path) {
-    FileDescriptor file;
-    try {
-        file = OpenForReading(path);
-    } catch (const IoError& error) {
-        if (error.error() == ENOENT)
-            return IniFile();
-        throw;
-    }
+    const FileDescriptor file = OpenForReadingIfPresent(path);
+    if (!file.valid())
+        return IniFile();
     // A device or a pipe by that name could give bytes without end.
     struct stat st {};
     if (::fstat(file.get(), &st) != 0)

@@ -1,8 +1,13 @@
 #include "platform/Volumes.h"
 
+#include "platform/DescriptorIo.h"
+#include "platform/IoError.h"
+
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
 #include <iterator>
+#include <mutex>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -55,6 +60,52 @@ std::string unescape(std::string_view field) {
     return text;
 }
 
+// The user volumes of the mount table as last read, with the descriptor it
+// was read from: the kernel marks that descriptor (POLLPRI) once the table
+// changes, so that it is read again only then. Making the table's text costs
+// the kernel some 50 microseconds, each time the volume box is made or opened.
+class MountTable {
+public:
+    std::vector<std::string> userVolumes() {
+        const std::lock_guard lock(mutex_);
+        const ino_t space = mountNamespace();
+        if (!table_.valid() || space != space_ || changed()) {
+            read();
+            space_ = space;
+        }
+        return volumes_;
+    }
+
+private:
+    // Also when poll cannot tell.
+    bool changed() const {
+        pollfd marked{table_.get(), POLLPRI, 0};
+        return ::poll(&marked, 1, 0) != 0;
+    }
+
+    void read() {
+        try {
+            table_ = OpenForReading("/proc/self/mounts");
+            volumes_ = UserVolumes(ReadAtMost(table_.get(), SIZE_MAX));
+        } catch (const IoError&) {
+            table_.reset();
+            volumes_ = UserVolumes({});
+        }
+    }
+
+    // A process that moves to another mount namespace sees that one's table
+    // only through a descriptor opened since.
+    static ino_t mountNamespace() {
+        struct stat status;
+        return ::stat("/proc/self/ns/mnt", &status) == 0 ? status.st_ino : 0;
+    }
+
+    std::mutex mutex_;
+    FileDescriptor table_;
+    ino_t space_ = 0;
+    std::vector<std::string> volumes_;
+};
+
 } // namespace
 
 std::vector<std::string> UserVolumes(std::string_view mountTable) {
@@ -79,9 +130,9 @@ std::vector<std::string> UserVolumes(std::string_view mountTable) {
 }
 
 std::vector<std::string> MountedVolumes() {
-    std::ifstream in("/proc/self/mounts");
-    const std::string table(std::istreambuf_iterator<char>(in), {});
-    std::vector<std::string> volumes = UserVolumes(table);
+    // Made on first use and never destroyed, so that a call at exit finds it.
+    static MountTable* const table = new MountTable;
+    std::vector<std::string> volumes = table->userVolumes();
     std::erase_if(volumes, [](const std::string& path) {
         struct stat status;
         return path != "/" && (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode));

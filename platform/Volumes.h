@@ -16,7 +16,9 @@ std::vector<std::string> UserVolumes(std::string_view mountTable);
 
 // UserVolumes of this machine, keeping only mount points that are
 // directories (files bound into place are not volumes). Just "/" when the
-// mount table cannot be read.
+// mount table cannot be read. The table is read again only once the kernel
+// reports a change to it (or the process is in another mount namespace), so
+// that asking often costs little.
 std::vector<std::string> MountedVolumes();
 
 } // namespace vellaro

@@ -50,13 +50,10 @@ QLabel* image(QWidget* parent, const char* name, const QPixmap& pixmap, int left
 
 } // namespace
 
-TdlgSetup::TdlgSetup(QWidget* parent) : QDialog(parent) {
+TdlgSetup::TdlgSetup(QWidget* parent) : LazyControlsDialog(parent) {
     setObjectName(QStringLiteral("dlgSetup"));
     setWindowTitle(QStringLiteral("Setup & About"));
     SetUpDialogFrame(*this, 344, 360);
-    createControls();
-    connect(pbOK, &QPushButton::clicked, this, Guarded(this, &TdlgSetup::pbok2Click));
-    connect(pbCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TdlgSetup::~TdlgSetup() {
@@ -93,13 +90,17 @@ void TdlgSetup::createControls() {
         FitText(*label);
     for (QCheckBox* box : {cbGrid, cbSmart, cbOverwrite})
         FitText(*box);
+
+    connect(pbOK, &QPushButton::clicked, this, Guarded(this, &TdlgSetup::pbok2Click));
+    connect(pbCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TdlgSetup::setValues(const SetupValues& values) {
     shown_ = values;
 }
 
-SetupValues TdlgSetup::values() const {
+SetupValues TdlgSetup::values() {
+    ensureControls();
     return {dfInitialDir->fileName(), QStringToCp1252(dfDDE->text()), cbGrid->isChecked(),
             cbOverwrite->isChecked(), cbSmart->isChecked()};
 }
@@ -114,6 +115,7 @@ void TdlgSetup::showEvent(QShowEvent* event) {
 }
 
 void TdlgSetup::FormShow() {
+    ensureControls();
     dfInitialDir->setFileName(shown_.InitialDir);
     dfDDE->setText(Cp1252ToQString(shown_.DDEServ));
     cbGrid->setChecked(shown_.Grid);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "settings/SetupValues.h"
-
-#include <QDialog>
+#include "ui/LazyControlsDialog.h"
 
 class QCheckBox;
 class QFrame;
@@ -16,8 +15,10 @@ class FileNameEdit;
 
 // The setup dialog, which is also the about box. Created once at start-up,
 // shown modally by "Setup". It shows the values it is given and hands back
-// what the user set; the caller stores them.
-class TdlgSetup : public QDialog {
+// what the user set; the caller stores them. Its controls are made when it is
+// first shown (or asked for its values), not at start-up: their narrowed
+// fonts and icons load font engines and images the main window does not need.
+class TdlgSetup : public LazyControlsDialog {
     Q_OBJECT
 
 public:
@@ -29,7 +30,7 @@ public:
 
     // What the controls hold: after OK, the user's choice (InitialDir an
     // existing directory, absolute).
-    SetupValues values() const;
+    SetupValues values();
 
     // Each time the dialog is shown: the controls show the values given.
     void FormShow();
@@ -62,9 +63,9 @@ protected:
     // A control disabled while focused gives the focus to the dialog.
     bool focusNextPrevChild(bool next) override;
 
-private:
-    void createControls();
+    void createControls() override;
 
+private:
     SetupValues shown_;
 };
 

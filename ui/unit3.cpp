@@ -15,14 +15,10 @@ namespace vellaro {
 
 TdlgSelection* dlgSelection = nullptr;
 
-TdlgSelection::TdlgSelection(QWidget* parent) : QDialog(parent) {
+TdlgSelection::TdlgSelection(QWidget* parent) : LazyControlsDialog(parent) {
     setObjectName(QStringLiteral("dlgSelection"));
     setWindowTitle(QStringLiteral("Rectangle Selection"));
     SetUpDialogFrame(*this, 513, 443);
-    createControls();
-    connect(pbOk, &QPushButton::clicked, this, Guarded(this, &TdlgSelection::pbOkClick));
-    connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
-    dg2->setDrawCell(Guarded(this, &TdlgSelection::dg2DrawCell));
 }
 
 TdlgSelection::~TdlgSelection() {
@@ -48,6 +44,10 @@ void TdlgSelection::createControls() {
     dg2->setTyping(false);
 
     SetTabOrder({pbOk, pbCancel, dg2});
+
+    connect(pbOk, &QPushButton::clicked, this, Guarded(this, &TdlgSelection::pbOkClick));
+    connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    dg2->setDrawCell(Guarded(this, &TdlgSelection::dg2DrawCell));
 }
 
 void TdlgSelection::setArea(const TCellRect& area) {
@@ -64,6 +64,7 @@ void TdlgSelection::showEvent(QShowEvent* event) {
 }
 
 void TdlgSelection::FormShow() {
+    ensureControls();
     dg2->setSelection(QPoint(area_.Left, area_.Top), QPoint(area_.Right, area_.Bottom));
     pbOk->setFocus();
 }

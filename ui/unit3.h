@@ -2,8 +2,7 @@
 
 #include "picture/Cell.h"
 #include "widgets/CellGrid.h"
-
-#include <QDialog>
+#include "ui/LazyControlsDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -13,8 +12,10 @@ namespace vellaro {
 // The rectangle selection dialog: the user drags the area of the picture to
 // write. Created once at start-up, shown modally by Save As and Play. It
 // shows the area it is given and hands back the one chosen; the caller
-// stores it.
-class TdlgSelection : public QDialog {
+// stores it. Its controls are made when it is first shown, not at start-up:
+// their icons and narrowed font load images and a font engine the main window
+// does not need.
+class TdlgSelection : public LazyControlsDialog {
     Q_OBJECT
 
 public:
@@ -52,9 +53,9 @@ protected:
     // A control disabled while focused gives the focus to the dialog.
     bool focusNextPrevChild(bool next) override;
 
-private:
-    void createControls();
+    void createControls() override;
 
+private:
     TCellRect area_;
 };
 

@@ -122,16 +122,20 @@ void CellGrid::paintEvent(QPaintEvent* event) {
     // Whatever lies beyond the last cell shows the window colour.
     canvas.fillRect(dirty, window);
 
-    const int firstCol = leftCol() + dirty.left() / colWidth_;
-    const int lastCol = std::min(leftCol() + dirty.right() / colWidth_, colCount_ - 1);
-    const int firstRow = topRow() + dirty.top() / rowHeight_;
-    const int lastRow = std::min(topRow() + dirty.bottom() / rowHeight_, rowCount_ - 1);
+    // The view's corner once, not from the scroll bars for every cell.
+    const int left = leftCol();
+    const int top = topRow();
+    const int firstCol = left + dirty.left() / colWidth_;
+    const int lastCol = std::min(left + dirty.right() / colWidth_, colCount_ - 1);
+    const int firstRow = top + dirty.top() / rowHeight_;
+    const int lastRow = std::min(top + dirty.bottom() / rowHeight_, rowCount_ - 1);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int col = firstCol; col <= lastCol; ++col) {
             CellState state;
             state.focused = QPoint(col, row) == current_;
             state.selected = selected.contains(col, row) && (!state.focused || drawFocusSelected_);
-            const QRect rect = cellRect(col, row);
+            const QRect rect((col - left) * colWidth_, (row - top) * rowHeight_, colWidth_,
+                             rowHeight_);
             if (state.selected)
                 canvas.fillRect(rect, highlight);
             if (drawCell_)

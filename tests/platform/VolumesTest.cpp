@@ -1,5 +1,9 @@
 #include "platform/Volumes.h"
 
+#include "support/ScratchMount.h"
+
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -62,6 +66,33 @@ TEST(MountedVolumes, RootFirstAndOnlyDirectories) {
         ASSERT_EQ(::stat(volume.c_str(), &status), 0) << volume;
         EXPECT_TRUE(S_ISDIR(status.st_mode)) << volume;
     }
+}
+
+bool lists(const std::string& mountPoint) {
+    const std::vector<std::string> volumes = MountedVolumes();
+    return std::ranges::find(volumes, std::filesystem::canonical(mountPoint).string()) !=
+           volumes.end();
+}
+
+// The table is kept between calls: a volume mounted or removed since, or a
+// move to a mount namespace of its own (the first scratch mount makes one),
+// shows at the next call.
+TEST(MountedVolumes, FollowsMountsAndNamespaces) {
+    MountedVolumes();
+    test::ScratchMount first(test::ScratchMount::Kind::Ext2, 1 << 20);
+    if (!first.mounted())
+        GTEST_SKIP() << first.why();
+    EXPECT_TRUE(lists(first.path()));
+    std::string secondPath;
+    {
+        test::ScratchMount second(test::ScratchMount::Kind::Ext2, 1 << 20);
+        ASSERT_TRUE(second.mounted()) << second.why();
+        secondPath = std::filesystem::canonical(second.path()).string();
+        EXPECT_TRUE(lists(secondPath));
+    }
+    const std::vector<std::string> volumes = MountedVolumes();
+    EXPECT_EQ(std::ranges::find(volumes, secondPath), volumes.end());
+    EXPECT_TRUE(lists(first.path()));
 }
 
 } // namespace

@@ -120,6 +120,8 @@ private slots:
         MainWindow w;
         w.start();
         TdlgSetup& dialog = *dlgSetup;
+        // As the user sees it: the controls are made when it is first shown.
+        dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Setup & About"));
         QCOMPARE(dialog.size(), QSize(344, 360));
         checkControls(dialog, std::begin(setupControls), std::end(setupControls));
@@ -141,6 +143,8 @@ private slots:
         MainWindow w;
         w.start();
         TdlgSelection& dialog = *dlgSelection;
+        // As the user sees it: the controls are made when it is first shown.
+        dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Rectangle Selection"));
         QCOMPARE(dialog.size(), QSize(513, 443));
         checkControls(dialog, std::begin(selectionControls), std::end(selectionControls));

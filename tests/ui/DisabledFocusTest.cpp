@@ -56,6 +56,8 @@ private slots:
         QTest::addColumn<QString>("control");
         MainWindow w;
         w.start();
+        dlgSetup->ensureControls();
+        dlgSelection->ensureControls();
         for (QWidget* window :
              {static_cast<QWidget*>(w.form.get()), static_cast<QWidget*>(dlgSetup),
               static_cast<QWidget*>(dlgSelection)}) {

@@ -367,8 +367,8 @@ private slots:
         b.typeInGrid(0, 2, "ghijkl");
         const TCellRect before = SelectionRect;
 
-        CellGrid* grid = dlgSelection->dg2;
         WhenShown dialog(*dlgSelection, [&] {
+            CellGrid* grid = dlgSelection->dg2;
             QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(2 * 8 + 4, 16 + 8));
             QTest::mouseMove(grid->viewport(), QPoint(4 * 8 + 4, 2 * 16 + 8));
             QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},

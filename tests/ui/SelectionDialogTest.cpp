@@ -22,7 +22,7 @@ struct Choosing : MainWindow {
     TdlgSelection& dialog;
     CellGrid& grid;
 
-    Choosing() : dialog((start(), *dlgSelection)), grid(*dialog.dg2) {
+    Choosing() : dialog((start(), *dlgSelection)), grid((dialog.ensureControls(), *dialog.dg2)) {
         SmartSel = false;
         SelectionRect = TCellRect{};
         ClearPicture();

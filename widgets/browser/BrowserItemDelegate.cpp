@@ -1,5 +1,8 @@
 #include "widgets/browser/BrowserItemDelegate.h"
 
+#include "widgets/browser/FusionEntry.h"
+
+#include <QApplication>
 #include <QListWidget>
 
 namespace vellaro {
@@ -23,9 +26,16 @@ QSize BrowserItemDelegate::sizeHint(const QStyleOptionViewItem& option,
 
 void BrowserItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    QStyleOptionViewItem shifted(option);
-    shifted.rect.setLeft(shifted.rect.left() + indentOf(index));
-    QStyledItemDelegate::paint(painter, shifted, index);
+    // What QStyledItemDelegate::paint does, but drawn directly where that
+    // gives the style's very pixels: the style lays each entry's text out
+    // three times to draw it once.
+    QStyleOptionViewItem entry(option);
+    entry.rect.setLeft(entry.rect.left() + indentOf(index));
+    initStyleOption(&entry, index);
+    if (DrawFusionEntry(*painter, entry, option.widget))
+        return;
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &entry, painter, option.widget);
 }
 
 void SetUpBrowserList(QListWidget& list, int rowHeight) {

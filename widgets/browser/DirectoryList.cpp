@@ -85,12 +85,26 @@ void DirectoryList::openItem(const QListWidgetItem* item) {
     openDirectory(path);
 }
 
+void DirectoryList::changeEvent(QEvent* event) {
+    // Entries made from now on show the new style's folders.
+    if (event->type() == QEvent::StyleChange)
+        openIcon_ = closedIcon_ = QIcon();
+    QListWidget::changeEvent(event);
+}
+
+const QIcon& DirectoryList::folderIcon(QIcon& icon, QStyle::StandardPixmap which) {
+    // Each one costs the style an image file read, so only once, and only
+    // when an entry shows it.
+    if (icon.isNull())
+        icon = style()->standardIcon(which);
+    return icon;
+}
+
 void DirectoryList::fill() {
     clear();
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     // "/" and each level below it down to the directory shown.
+    const QIcon& openIcon = folderIcon(openIcon_, QStyle::SP_DirOpenIcon);
     int level = 0;
     QListWidgetItem* shown = addEntry(this, openIcon, "/", "/", level);
     for (std::size_t start = 1; start < directory_.size();) {
@@ -102,7 +116,8 @@ void DirectoryList::fill() {
         start = end + 1;
     }
     for (const std::string& name : ListSubdirectories(directory_))
-        addEntry(this, closedIcon, name, JoinPath(directory_, name), level + 1);
+        addEntry(this, folderIcon(closedIcon_, QStyle::SP_DirClosedIcon), name,
+                 JoinPath(directory_, name), level + 1);
     setCurrentItem(shown);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
+#include <QStyle>
 
 #include <string>
 
@@ -46,12 +48,16 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void openItem(const QListWidgetItem* item);
     void fill();
+    const QIcon& folderIcon(QIcon& icon, QStyle::StandardPixmap which);
 
     std::string directory_;
+    QIcon openIcon_;
+    QIcon closedIcon_;
     QMetaObject::Connection fileListLink_;
 };
 

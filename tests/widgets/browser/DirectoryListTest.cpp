@@ -8,6 +8,8 @@
 #include "support/Unprivileged.h"
 #include "widgets/browser/FileList.h"
 
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -52,6 +54,27 @@ struct Tree {
     }
 };
 
+// A style whose folders are plain squares, open red and closed green.
+class SquareFolders : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which != SP_DirOpenIcon && which != SP_DirClosedIcon)
+            return QProxyStyle::standardIcon(which, option, widget);
+        QPixmap square(16, 16);
+        square.fill(which == SP_DirOpenIcon ? Qt::red : Qt::green);
+        return QIcon(square);
+    }
+};
+
+QImage iconOf(const QListWidget& list, int row) {
+    return list.item(row)->icon().pixmap(16, 16).toImage();
+}
+
+QImage styleIcon(const QWidget& widget, QStyle::StandardPixmap which) {
+    return widget.style()->standardIcon(which).pixmap(16, 16).toImage();
+}
+
 } // namespace
 
 class DirectoryListTest : public QObject {
@@ -79,6 +102,24 @@ private slots:
         QCOMPARE(CurrentDirectory(), tree.pictures);
         QCOMPARE(list.currentRow(), depth);
         QCOMPARE(list.sizeHintForRow(0), 16);
+    }
+
+    // The path shows open folders, the subdirectories closed ones, as the
+    // list's style draws them, also after the style changed.
+    void entriesShowTheStylesFolders() {
+        Tree tree;
+        SquareFolders squares; // outlives the list that draws with it
+        DirectoryList list;
+        for (QStyle* style : {list.style(), static_cast<QStyle*>(&squares)}) {
+            list.setStyle(style);
+            list.showDirectory(tree.pictures);
+            // The last two are "a" and "B".
+            for (int row = 0; row < list.count(); ++row)
+                QCOMPARE(iconOf(list, row),
+                         styleIcon(list, row < list.count() - 2 ? QStyle::SP_DirOpenIcon
+                                                                : QStyle::SP_DirClosedIcon));
+        }
+        QCOMPARE(iconOf(list, 0).pixel(8, 8), QColor(Qt::red).rgb());
     }
 
     void linkedFileListFollows() {
