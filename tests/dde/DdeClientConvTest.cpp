@@ -120,7 +120,10 @@ private slots:
         clock.start();
         QVERIFY(!conv.pokeData(" ", "/play x"));
         const qint64 waited = clock.elapsed();
-        QVERIFY2(waited >= 10000 && waited < 11000, qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= 10000 && waited < 11000,
+                 qPrintable(QStringLiteral("%1 ms, the server's state %2")
+                                .arg(waited)
+                                .arg(QLatin1Char(server.state()))));
 
         // Connecting to a hung server fails the same way.
         DdeClientConv other;

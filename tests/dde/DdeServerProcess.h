@@ -7,8 +7,11 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QThread>
 
 #include <csignal>
 
@@ -62,10 +65,34 @@ public:
     }
 
     // A stopped server keeps its bus name but answers nothing, like a hung one.
-    void pause() { ::kill(pid_t(process_.processId()), SIGSTOP); }
-    void resume() { ::kill(pid_t(process_.processId()), SIGCONT); }
+    // Returns once the kernel shows it stopped.
+    void pause() {
+        signal(SIGSTOP);
+        const QDeadlineTimer deadline(5000);
+        while (state() != 'T' && !deadline.hasExpired())
+            QThread::msleep(1);
+    }
+    void resume() { signal(SIGCONT); }
+
+    // The server's state as the kernel shows it ('R', 'S', 'T' stopped, ...),
+    // or '?' when it is gone.
+    char state() const {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process_.processId()));
+        if (process_.processId() <= 0 || !stat.open(QIODevice::ReadOnly))
+            return '?';
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && end + 2 < line.size() ? line[end + 2] : '?';
+    }
 
 private:
+    // Never process 0: that would signal the whole process group, every test
+    // that runs beside this one.
+    void signal(int number) {
+        if (process_.processId() > 0)
+            ::kill(pid_t(process_.processId()), number);
+    }
+
     QString service_;
     QProcess process_;
     QString firstLine_;

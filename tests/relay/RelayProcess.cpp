@@ -65,7 +65,9 @@ int RelayProcess::waitForFinished(int timeoutMs) {
 }
 
 void RelayProcess::signal(int number) {
-    ::kill(pid_t(process_.processId()), number);
+    // Never process 0, which would signal every test of the run.
+    if (process_.processId() > 0)
+        ::kill(pid_t(process_.processId()), number);
 }
 
 std::optional<int> RelayProcess::waitForExit(int timeoutMs) {
