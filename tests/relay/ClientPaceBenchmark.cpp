@@ -24,6 +24,7 @@
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,7 +43,7 @@ bool startClient(const std::string& name, bool quick, quint16 port, Client& clie
                                                        WeechatClient::Options{quick, true});
         if (!weechat->start())
             return false;
-        arguments = {"--via", "weechat", "--buffer", weechat->buffer()};
+        arguments = {u"--via"_s, u"weechat"_s, u"--buffer"_s, weechat->buffer()};
         environment = weechat->environment();
         client = std::move(weechat);
     } else if (name == "irssi") {
@@ -50,14 +51,15 @@ bool startClient(const std::string& name, bool quick, quint16 port, Client& clie
             std::make_unique<IrssiClient>(port, Nick, Channel, IrssiClient::Options{quick, true});
         if (!irssi->start())
             return false;
-        arguments = {"--via", "irssi", "--channel", Channel, "--socket", irssi->socket()};
+        arguments = {u"--via"_s,    u"irssi"_s,     u"--channel"_s, QString::fromLatin1(Channel),
+                     u"--socket"_s, irssi->socket()};
         client = std::move(irssi);
     } else {
         auto hexchat =
             std::make_unique<HexchatClient>(port, Nick, Channel, HexchatClient::Options{quick});
         if (!hexchat->start())
             return false;
-        arguments = {"--via", "hexchat", "--channel", Channel};
+        arguments = {u"--via"_s, u"hexchat"_s, u"--channel"_s, QString::fromLatin1(Channel)};
         client = std::move(hexchat);
     }
     return true;
@@ -79,8 +81,8 @@ void measure(const std::string& name, bool quick, const char* delay, const std::
         std::printf("%s: the client did not join\n", name.c_str());
         return;
     }
-    const QString service = "vtPace";
-    RelayProcess relay(arguments + QStringList{"--service", service}, {}, environment);
+    const QString service = u"vtPace"_s;
+    RelayProcess relay(arguments + QStringList{u"--service"_s, service}, {}, environment);
     if (!relay.waitForOutput("serving DDE service", 10000))
         return;
     // As after a while in the channel: ngircd holds back a client that just joined.

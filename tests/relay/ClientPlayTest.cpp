@@ -7,6 +7,8 @@
 
 namespace vellaro::test {
 
+using namespace Qt::StringLiterals;
+
 const QByteArray ClientPlayTest::Channel = "#art";
 const QByteArray ClientPlayTest::Nick = "painter";
 const char* const ClientPlayTest::CommandRows =
@@ -36,8 +38,8 @@ bool ClientPlayTest::setUp(Setup& s, const QStringList& more) {
 
 std::unique_ptr<RelayProcess> ClientPlayTest::anotherRelay(Setup& s, const QString& service,
                                                            const QStringList& more) {
-    return std::make_unique<RelayProcess>(s.client->arguments + QStringList{"--service", service} +
-                                              more,
+    return std::make_unique<RelayProcess>(s.client->arguments +
+                                              QStringList{u"--service"_s, service} + more,
                                           QByteArray(), s.client->environment);
 }
 
@@ -67,7 +69,7 @@ void ClientPlayTest::playsThePictureAsTheEditorShowsIt() {
 // channel.
 void ClientPlayTest::aRowOfCommandsArrivesAsText() {
     Setup s;
-    QVERIFY(setUp(s, {"--theme-colours"}));
+    QVERIFY(setUp(s, {u"--theme-colours"_s}));
     QVERIFY(PokeRelay(s.service, "/play " + writeFile("commands", CommandRows) + " 100"));
     const QList<QByteArray> expected = commandTexts();
     QVERIFY(s.listener.waitFor(

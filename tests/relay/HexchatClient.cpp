@@ -17,27 +17,31 @@
 
 namespace vellaro::test {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QDBusMessage callHexchat(const QString& path, const char* interface, const char* method,
                          const QVariantList& arguments) {
     QDBusMessage message =
-        QDBusMessage::createMethodCall(hexchat::Service, path, interface, method);
+        QDBusMessage::createMethodCall(QString::fromLatin1(hexchat::Service), path,
+                                       QString::fromLatin1(interface), QString::fromLatin1(method));
     message.setAutoStartService(false);
     message.setArguments(arguments);
     return QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
 }
 
 bool hexchatOnTheBus() {
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(hexchat::Service);
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QString::fromLatin1(hexchat::Service));
 }
 
 } // namespace
 
 bool HexchatInstalled() {
-    return !QStandardPaths::findExecutable("hexchat").isEmpty() &&
-           !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
-           !QStandardPaths::findExecutable("xdotool").isEmpty();
+    return !QStandardPaths::findExecutable(u"hexchat"_s).isEmpty() &&
+           !QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() &&
+           !QStandardPaths::findExecutable(u"xdotool"_s).isEmpty();
 }
 
 HexchatClient::HexchatClient(quint16 port, QByteArray nick, QByteArray channel, Options options)
@@ -50,19 +54,21 @@ HexchatClient::~HexchatClient() {
 bool HexchatClient::startDisplay() {
     // Xvfb picks a free display and writes its number to the descriptor
     // named, here its standard output.
-    xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    xvfb_.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s,
+                            u"1024x768x24"_s});
     const QDeadlineTimer deadline(10000);
     QByteArray number;
     while (!number.contains('\n')) {
         if (deadline.hasExpired() ||
             (xvfb_.state() == QProcess::NotRunning && !xvfb_.waitForReadyRead(0))) {
-            error_ = "Xvfb did not start: " + QString::fromLocal8Bit(xvfb_.readAllStandardError());
+            error_ =
+                u"Xvfb did not start: "_s + QString::fromLocal8Bit(xvfb_.readAllStandardError());
             return false;
         }
         xvfb_.waitForReadyRead(100);
         number += xvfb_.readAllStandardOutput();
     }
-    display_ = ":" + QString::fromLatin1(number.trimmed());
+    display_ = u':' + QString::fromLatin1(number.trimmed());
     return true;
 }
 
@@ -70,23 +76,25 @@ bool HexchatClient::startDisplay() {
 // waits; the test confirms it as a user would.
 bool HexchatClient::confirmRootWarning() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display_);
+    environment.insert(u"DISPLAY"_s, display_);
     QProcess search;
     search.setProcessEnvironment(environment);
-    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--class", "hexchat"});
+    search.start(u"xdotool"_s,
+                 {u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--class"_s, u"hexchat"_s});
     if (!search.waitForFinished(15000)) {
         EndProcess(search);
-        error_ = "no window of HexChat's";
+        error_ = u"no window of HexChat's"_s;
         return false;
     }
     const QByteArray window = search.readAllStandardOutput().split('\n').value(0).trimmed();
     QProcess confirm;
     confirm.setProcessEnvironment(environment);
-    confirm.start("xdotool", {"windowfocus", "--sync", QString::fromLatin1(window), "key",
-                              "--clearmodifiers", "Return"});
+    confirm.start(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, QString::fromLatin1(window),
+                                 u"key"_s, u"--clearmodifiers"_s, u"Return"_s});
     if (!confirm.waitForFinished(10000) || confirm.exitCode() != 0) {
         EndProcess(confirm);
-        error_ = "cannot confirm HexChat's warning: " + QString::fromLocal8Bit(confirm.readAll());
+        error_ =
+            u"cannot confirm HexChat's warning: "_s + QString::fromLocal8Bit(confirm.readAll());
         return false;
     }
     return true;
@@ -94,12 +102,12 @@ bool HexchatClient::confirmRootWarning() {
 
 bool HexchatClient::windowAppears(int timeoutMs) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display_);
+    environment.insert(u"DISPLAY"_s, display_);
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QProcess search;
         search.setProcessEnvironment(environment);
-        search.start("xdotool", {"search", "--onlyvisible", "--class", "hexchat"});
+        search.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"hexchat"_s});
         if (search.waitForFinished(5000) && !search.readAllStandardOutput().trimmed().isEmpty())
             return true;
         EndProcess(search);
@@ -110,13 +118,13 @@ bool HexchatClient::windowAppears(int timeoutMs) {
 
 bool HexchatClient::start() {
     if (hexchatOnTheBus()) {
-        error_ = "another HexChat serves this session bus";
+        error_ = u"another HexChat serves this session bus"_s;
         return false;
     }
-    QFile config(dir_.filePath("hexchat.conf"));
-    QFile servers(dir_.filePath("servlist.conf"));
+    QFile config(dir_.filePath(u"hexchat.conf"_s));
+    QFile servers(dir_.filePath(u"servlist.conf"_s));
     if (!config.open(QIODevice::WriteOnly) || !servers.open(QIODevice::WriteOnly)) {
-        error_ = "cannot write HexChat's configuration";
+        error_ = u"cannot write HexChat's configuration"_s;
         return false;
     }
     config.write("irc_nick1 = " + nick_ + "\nirc_nick2 = " + nick_ + "_\nirc_nick3 = " + nick_ +
@@ -132,12 +140,12 @@ bool HexchatClient::start() {
     if (!startDisplay())
         return false;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display_);
+    environment.insert(u"DISPLAY"_s, display_);
     hexchat_.setProcessEnvironment(environment);
     hexchat_.setProcessChannelMode(QProcess::MergedChannels);
-    hexchat_.start("hexchat", {"--cfgdir", dir_.path()});
+    hexchat_.start(u"hexchat"_s, {u"--cfgdir"_s, dir_.path()});
     if (!hexchat_.waitForStarted(5000)) {
-        error_ = "HexChat did not start: " + hexchat_.errorString();
+        error_ = u"HexChat did not start: "_s + hexchat_.errorString();
         return false;
     }
     if (::getuid() == 0 && !confirmRootWarning())
@@ -145,7 +153,7 @@ bool HexchatClient::start() {
     const QDeadlineTimer deadline(20000);
     while (!hexchatOnTheBus()) {
         if (deadline.hasExpired() || !running()) {
-            error_ = "HexChat does not serve its bus name: " +
+            error_ = u"HexChat does not serve its bus name: "_s +
                      QString::fromLocal8Bit(hexchat_.readAll());
             return false;
         }
@@ -165,8 +173,8 @@ void HexchatClient::quit() {
 
 bool HexchatClient::command(const QString& line) {
     const QDBusMessage connected =
-        callHexchat(hexchat::ManagerPath, hexchat::ManagerInterface, hexchat::ConnectMethod,
-                    {QString("test"), QString("test"), QString("test"), QString("1")});
+        callHexchat(QString::fromLatin1(hexchat::ManagerPath), hexchat::ManagerInterface,
+                    hexchat::ConnectMethod, {u"test"_s, u"test"_s, u"test"_s, u"1"_s});
     if (connected.type() != QDBusMessage::ReplyMessage || connected.arguments().isEmpty())
         return false;
     const QVariant value = connected.arguments().constFirst();

@@ -11,11 +11,13 @@
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 bool hexchatOnTheBus() {
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(hexchat::Service);
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QString::fromLatin1(hexchat::Service));
 }
 
 } // namespace
@@ -37,7 +39,9 @@ class HexchatPlayTest : public ClientPlayTest {
             return nullptr;
         }
         // By the name of its network, as a user with several would.
-        client->arguments = {"--via", "hexchat", "--channel", Channel, "--network", "vt"};
+        client->arguments = {u"--via"_s,     u"hexchat"_s,
+                             u"--channel"_s, QString::fromLatin1(Channel),
+                             u"--network"_s, u"vt"_s};
         return client;
     }
 
@@ -57,14 +61,14 @@ private slots:
 
         const QString other = NextRelayService();
         const auto elsewhere = std::make_unique<RelayProcess>(
-            QStringList{"--via", "hexchat", "--channel", Channel, "--network", "elsewhere",
-                        "--service", other});
+            QStringList{u"--via"_s, u"hexchat"_s, u"--channel"_s, QString::fromLatin1(Channel),
+                        u"--network"_s, u"elsewhere"_s, u"--service"_s, other});
         QVERIFY(elsewhere->waitForOutput("serving DDE service", 10000));
         QVERIFY(!PokeRelay(other, "/play " + path + " 0"));
         QVERIFY(elsewhere->waitForOutput("refused: HexChat is not in #art on elsewhere", 5000));
 
         // HexChat has left the channel.
-        QVERIFY(hexchat.command("part"));
+        QVERIFY(hexchat.command(u"part"_s));
         QVERIFY(s.listener.waitFor([&] { return SawLeave(s.listener, Nick); }, 5000));
         QVERIFY(!PokeRelay(s.service, "/play " + path + " 0"));
         QVERIFY(s.relay->waitForOutput("refused: HexChat is not in #art on vt", 5000));
@@ -74,10 +78,10 @@ private slots:
         // is still there: the relay must not ask it to.
         hexchat.quit();
         qDBusRegisterMetaType<QMap<QString, QString>>();
-        QDBusMessage update =
-            QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                           "org.freedesktop.DBus", "UpdateActivationEnvironment");
-        update << QVariant::fromValue(QMap<QString, QString>{{"DISPLAY", hexchat.display()}});
+        QDBusMessage update = QDBusMessage::createMethodCall(
+            u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s,
+            u"UpdateActivationEnvironment"_s);
+        update << QVariant::fromValue(QMap<QString, QString>{{u"DISPLAY"_s, hexchat.display()}});
         QCOMPARE(QDBusConnection::sessionBus().call(update).type(), QDBusMessage::ReplyMessage);
         QVERIFY(!hexchat.windowAppears(0));
         QVERIFY(!PokeRelay(s.service, "/play " + path + " 0"));

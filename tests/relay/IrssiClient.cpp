@@ -6,8 +6,10 @@
 
 namespace vellaro::test {
 
+using namespace Qt::StringLiterals;
+
 QString IrssiPath() {
-    return QStandardPaths::findExecutable("irssi");
+    return QStandardPaths::findExecutable(u"irssi"_s);
 }
 
 IrssiClient::IrssiClient(quint16 port, QByteArray nick, QByteArray channel, Options options)
@@ -28,10 +30,10 @@ bool IrssiClient::start() {
     if (options_.quick)
         config += "  \"irc/core\" = { cmd_queue_speed = \"0\"; cmds_max_at_once = \"1000\"; };\n";
     config += "};\n";
-    QFile configFile(dir_.filePath("config"));
-    QFile startup(dir_.filePath("startup"));
+    QFile configFile(dir_.filePath(u"config"_s));
+    QFile startup(dir_.filePath(u"startup"_s));
     if (!configFile.open(QIODevice::WriteOnly) || !startup.open(QIODevice::WriteOnly)) {
-        error_ = "cannot write irssi's configuration";
+        error_ = u"cannot write irssi's configuration"_s;
         return false;
     }
     configFile.write(config);
@@ -45,17 +47,18 @@ bool IrssiClient::start() {
     std::vector<std::string> environment;
     const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"PATH", "LANG", "LC_ALL"})
-        if (system.contains(name))
-            environment.push_back(std::string(name) + "=" + system.value(name).toStdString());
+        if (system.contains(QString::fromLatin1(name)))
+            environment.push_back(std::string(name) + "=" +
+                                  system.value(QString::fromLatin1(name)).toStdString());
     environment.push_back("TERM=xterm");
-    environment.push_back(("HOME=" + dir_.path()).toStdString());
+    environment.push_back("HOME=" + dir_.path().toStdString());
     if (!process_.start(IrssiPath().toStdString(), {"--home=" + dir_.path().toStdString()},
                         environment)) {
-        error_ = "irssi did not start";
+        error_ = u"irssi did not start"_s;
         return false;
     }
     if (options_.script && !process_.waitForOutput("vellaro: listening on", 15000)) {
-        error_ = "irssi did not load the script: " + QString::fromStdString(process_.output());
+        error_ = u"irssi did not load the script: "_s + QString::fromStdString(process_.output());
         return false;
     }
     return true;

@@ -29,7 +29,7 @@ public:
     PtyProcess& process() { return process_; }
 
     // The script's socket in irssi's home.
-    QString socket() const { return dir_.filePath("vellaro.sock"); }
+    QString socket() const { return dir_.filePath(QStringLiteral("vellaro.sock")); }
     // Runs an irssi command ("/part #art") as typed in the channel's window.
     void command(const QByteArray& line);
 

@@ -10,6 +10,7 @@
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 class IrssiPlayTest : public ClientPlayTest {
     Q_OBJECT
@@ -27,8 +28,9 @@ class IrssiPlayTest : public ClientPlayTest {
             qWarning("%s", qPrintable(client->irssi.error()));
             return nullptr;
         }
-        client->arguments = {"--via", "irssi",    "--channel",
-                             Channel, "--socket", client->irssi.socket()};
+        client->arguments = {u"--via"_s,     u"irssi"_s,
+                             u"--channel"_s, QString::fromLatin1(Channel),
+                             u"--socket"_s,  client->irssi.socket()};
         return client;
     }
 
@@ -53,7 +55,7 @@ private slots:
         QCOMPARE(info.st_mode & 0777, 0600u);
 
         const QString other = NextRelayService();
-        const auto elsewhere = anotherRelay(s, other, {"--network", "elsewhere"});
+        const auto elsewhere = anotherRelay(s, other, {u"--network"_s, u"elsewhere"_s});
         QVERIFY(elsewhere->waitForOutput("serving DDE service", 10000));
         QVERIFY(!PokeRelay(other, "/play " + path + " 0"));
         QVERIFY(

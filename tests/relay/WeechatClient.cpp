@@ -13,8 +13,10 @@
 
 namespace vellaro::test {
 
+using namespace Qt::StringLiterals;
+
 QString WeechatPath() {
-    return QStandardPaths::findExecutable("weechat-headless");
+    return QStandardPaths::findExecutable(u"weechat-headless"_s);
 }
 
 WeechatClient::WeechatClient(quint16 port, QByteArray nick, QByteArray channel, Options options)
@@ -28,40 +30,40 @@ WeechatClient::~WeechatClient() {
 
 QProcessEnvironment WeechatClient::environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", dir_.filePath("home"));
-    environment.insert("XDG_RUNTIME_DIR", dir_.filePath("run"));
+    environment.insert(u"HOME"_s, dir_.filePath(u"home"_s));
+    environment.insert(u"XDG_RUNTIME_DIR"_s, dir_.filePath(u"run"_s));
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "WEECHAT_HOME"})
-        environment.remove(name);
+        environment.remove(QString::fromLatin1(name));
     return environment;
 }
 
 QString WeechatClient::fifo() const {
-    const QStringList fifos =
-        QDir(dir_.filePath("run/weechat")).entryList({"weechat_fifo*"}, QDir::System | QDir::Files);
-    return fifos.isEmpty() ? QString() : dir_.filePath("run/weechat/" + fifos.first());
+    const QStringList fifos = QDir(dir_.filePath(u"run/weechat"_s))
+                                  .entryList({u"weechat_fifo*"_s}, QDir::System | QDir::Files);
+    return fifos.isEmpty() ? QString() : dir_.filePath(u"run/weechat/"_s + fifos.first());
 }
 
 bool WeechatClient::start() {
-    QDir(dir_.path()).mkpath("home");
-    QDir(dir_.path()).mkpath("run");
-    QFile::setPermissions(dir_.filePath("run"),
+    QDir(dir_.path()).mkpath(u"home"_s);
+    QDir(dir_.path()).mkpath(u"run"_s);
+    QFile::setPermissions(dir_.filePath(u"run"_s),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString server = QString("127.0.0.1/%1").arg(port_);
+    const QString server = u"127.0.0.1/%1"_s.arg(port_);
     QStringList commands = {
-        "/set fifo.file.enabled " + QString(options_.fifo ? "on" : "off"),
-        "/server add vt " + server + " -notls",
-        "/set irc.server.vt.nicks " + QString::fromUtf8(nick_),
-        "/set irc.server.vt.username " + QString::fromUtf8(nick_),
-        "/set irc.server.vt.autojoin " + QString::fromUtf8(channel_),
+        u"/set fifo.file.enabled "_s + (options_.fifo ? u"on"_s : u"off"_s),
+        u"/server add vt "_s + server + u" -notls"_s,
+        u"/set irc.server.vt.nicks "_s + QString::fromUtf8(nick_),
+        u"/set irc.server.vt.username "_s + QString::fromUtf8(nick_),
+        u"/set irc.server.vt.autojoin "_s + QString::fromUtf8(channel_),
     };
     if (options_.quick)
-        commands << "/set irc.server_default.anti_flood_prio_high 0"
-                 << "/set irc.server_default.anti_flood_prio_low 0";
-    commands << "/connect vt";
+        commands << u"/set irc.server_default.anti_flood_prio_high 0"_s
+                 << u"/set irc.server_default.anti_flood_prio_low 0"_s;
+    commands << u"/connect vt"_s;
     process_.setProcessEnvironment(environment());
-    process_.start(WeechatPath(), {"--no-script", "-r", commands.join(";")});
+    process_.start(WeechatPath(), {u"--no-script"_s, u"-r"_s, commands.join(u';')});
     if (!process_.waitForStarted(5000)) {
-        error_ = "weechat-headless did not start: " + process_.errorString();
+        error_ = u"weechat-headless did not start: "_s + process_.errorString();
         return false;
     }
     if (!options_.fifo)
@@ -69,7 +71,7 @@ bool WeechatClient::start() {
     const QDeadlineTimer deadline(10000);
     while (fifo().isEmpty()) {
         if (deadline.hasExpired() || !running()) {
-            error_ = "no FIFO from WeeChat: " + QString::fromLocal8Bit(process_.readAll());
+            error_ = u"no FIFO from WeeChat: "_s + QString::fromLocal8Bit(process_.readAll());
             return false;
         }
         QThread::msleep(20);

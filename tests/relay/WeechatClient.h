@@ -35,7 +35,7 @@ public:
 
     // Its FIFO, and its channel's buffer "irc.vt.CHANNEL".
     QString fifo() const;
-    QString buffer() const { return "irc.vt." + QString::fromUtf8(channel_); }
+    QString buffer() const { return QStringLiteral("irc.vt.") + QString::fromUtf8(channel_); }
     // HOME and XDG_RUNTIME_DIR as WeeChat has them, for a relay that finds
     // its FIFO.
     QProcessEnvironment environment() const;

@@ -14,6 +14,7 @@
 
 using namespace vellaro;
 using namespace vellaro::test;
+using namespace Qt::StringLiterals;
 
 class WeechatPlayTest : public ClientPlayTest {
     Q_OBJECT
@@ -31,7 +32,7 @@ class WeechatPlayTest : public ClientPlayTest {
             qWarning("%s", qPrintable(client->weechat.error()));
             return nullptr;
         }
-        client->arguments = {"--via", "weechat", "--buffer", client->weechat.buffer()};
+        client->arguments = {u"--via"_s, u"weechat"_s, u"--buffer"_s, client->weechat.buffer()};
         client->environment = client->weechat.environment();
         return client;
     }
@@ -65,9 +66,10 @@ private slots:
 
         // A buffer WeeChat does not have.
         const QString other = NextRelayService();
-        const auto elsewhere = std::make_unique<RelayProcess>(
-            QStringList{"--via", "weechat", "--buffer", "irc.vt.#other", "--service", other},
-            QByteArray(), weechat.environment());
+        const auto elsewhere =
+            std::make_unique<RelayProcess>(QStringList{u"--via"_s, u"weechat"_s, u"--buffer"_s,
+                                                       u"irc.vt.#other"_s, u"--service"_s, other},
+                                           QByteArray(), weechat.environment());
         QVERIFY(elsewhere->waitForOutput("serving DDE service", 10000));
         QVERIFY(!PokeRelay(other, "/play " + path + " 0"));
         QVERIFY(elsewhere->waitForOutput("refused: WeeChat has no buffer irc.vt.#other", 5000));
@@ -100,22 +102,22 @@ private slots:
         WeechatClient& weechat = weechatOf(s);
         const QProcessEnvironment environment = weechat.environment();
         const QString fifo = weechat.fifo();
-        const QStringList arguments{"--via", "weechat", "--buffer", weechat.buffer()};
+        const QStringList arguments{u"--via"_s, u"weechat"_s, u"--buffer"_s, weechat.buffer()};
         const std::string elsewhere = writeFile("elsewhere", "");
         ::unlink(elsewhere.c_str());
         ::mkdir(elsewhere.c_str(), 0700);
 
         // None: the home of a user who runs no WeeChat.
         QProcessEnvironment nobody = environment;
-        nobody.insert("HOME", QString::fromStdString(elsewhere));
-        nobody.insert("XDG_RUNTIME_DIR", QString::fromStdString(elsewhere));
+        nobody.insert(u"HOME"_s, QString::fromStdString(elsewhere));
+        nobody.insert(u"XDG_RUNTIME_DIR"_s, QString::fromStdString(elsewhere));
         RelayProcess none(arguments, {}, nobody);
         QVERIFY(none.waitForOutput(
             "no WeeChat FIFO in " + QByteArray(elsewhere.c_str()) + "/weechat", 5000));
         QCOMPARE(none.waitForFinished(5000), 1);
 
         // Several: another process reads a FIFO named as WeeChat names it.
-        const QByteArray second = QFileInfo(fifo).dir().filePath("weechat_fifo_1").toLocal8Bit();
+        const QByteArray second = QFileInfo(fifo).dir().filePath(u"weechat_fifo_1"_s).toLocal8Bit();
         QCOMPARE(::mkfifo(second.constData(), 0600), 0);
         const int reader = ::open(second.constData(), O_RDONLY | O_NONBLOCK);
         QVERIFY(reader >= 0);
