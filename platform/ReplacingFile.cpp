@@ -33,7 +33,6 @@ void ReplacingFile::discard() noexcept {
     if (!temp_.empty())
         ::unlink(temp_.c_str());
     temp_.clear();
-    unnamed_ = false;
     pending_.clear();
 }
 
@@ -58,9 +57,8 @@ int ReplacingFile::open(const std::string& name) {
 }
 
 int ReplacingFile::openInPlace(const std::string& path) {
-    target_ = path;
-    if (::access(path.c_str(), F_OK) == 0 &&
-        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    // A missing file is created below.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return errno;
     // Never wait for a reader on a pipe; never take a terminal for ours.
     file_.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
@@ -98,12 +96,10 @@ int ReplacingFile::openReplacement(const std::string& path) {
     // leaves nothing behind.
     file_.reset(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     int error = file_.valid() ? 0 : errno;
-    if (!error) {
-        unnamed_ = true;
+    if (!error)
         LockSaveContent(file_.get());
-    } else if (noUnnamedFiles(error)) {
+    else if (noUnnamedFiles(error))
         error = CreateHiddenFile(directory, mode, file_, temp_);
-    }
     if (error) {
         if (targetExisted_ && (error == EACCES || error == EROFS || error == EPERM))
             // The directory takes no new file but the file itself is writable.
@@ -150,15 +146,14 @@ void ReplacingFile::commitReplacement() {
     if (!held.valid())
         throw IoError::fromErrno(errno);
     closeChecked();
-    if (unnamed_) {
-        // A new file takes its name at once; one that exists is replaced by
-        // way of a hidden name.
+    if (temp_.empty()) {
+        // Unnamed: a new file takes its name at once; one that exists is
+        // replaced by way of a hidden name.
         int error = targetExisted_ ? EEXIST : LinkDescriptor(held.get(), target_);
         if (error == EEXIST)
             error = LinkHiddenName(held.get(), DirectoryOf(target_), temp_);
         if (error)
             throw IoError::fromErrno(error);
-        unnamed_ = false;
     }
     if (!temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
         throw IoError::fromErrno(errno);

@@ -61,9 +61,9 @@ private:
     FileDescriptor file_;
     std::string target_;
     bool targetExisted_ = false;
-    bool unnamed_ = false; // the new content has no name (yet)
-    std::string temp_;     // the new content's hidden name, once it has one
-    std::string pending_;  // for Rewrite: the content to write
+    // For Replace: the new content's hidden name, empty while it has none.
+    std::string temp_;
+    std::string pending_; // for Rewrite: the content to write
 };
 
 } // namespace vellaro
