@@ -33,12 +33,10 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether name in directory still is the file open as fd.
-bool stillNamed(int directoryFd, const char* name, int fd) {
-    struct stat named {
-    }, open{};
-    return ::fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(fd, &open) == 0 && sameFile(named, open);
+// Whether name in directory still is the open file that fstat gave as open.
+bool stillNamed(int directoryFd, const char* name, const struct stat& open) {
+    struct stat named {};
+    return ::fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, open);
 }
 
 // EWOULDBLOCK when another holds the lock; other failures mean the file
@@ -91,8 +89,9 @@ int CreateHiddenFile(const std::string& directory, mode_t mode, FileDescriptor& 
         }
         // A save that came upon the file before it was locked may have
         // removed it; then this one takes another name.
-        const int locked = lock(file.get());
-        if (locked != EWOULDBLOCK && stillNamed(AT_FDCWD, name.c_str(), file.get()))
+        struct stat open {};
+        if (lock(file.get()) != EWOULDBLOCK && ::fstat(file.get(), &open) == 0 &&
+            stillNamed(AT_FDCWD, name.c_str(), open))
             return 0;
         file.reset();
     }
@@ -117,7 +116,7 @@ void RemoveAbandonedSaves(const std::string& directory) noexcept {
         if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
             st.st_nlink != 1 || lock(file.get()) != 0)
             continue;
-        if (stillNamed(directoryFd, entry->d_name, file.get()))
+        if (stillNamed(directoryFd, entry->d_name, st))
             ::unlinkat(directoryFd, entry->d_name, 0);
     }
 }
