@@ -181,13 +181,6 @@ std::string kindName(const testing::TestParamInfo<ScratchMount::Kind>& info) {
     return KindName(info.param);
 }
 
-// What a directory holds besides what its file system puts there itself.
-Strings savedEntries(const std::string& directory) {
-    Strings names = EntriesOf(directory);
-    std::erase(names, "lost+found");
-    return names;
-}
-
 // A save killed before its commit leaves the old file and nothing else: the
 // new content had no name yet.
 TEST_P(OnFileSystem, KilledSaveLeavesNothing) {
@@ -203,7 +196,7 @@ TEST_P(OnFileSystem, KilledSaveLeavesNothing) {
             file->write(patterned(30000));
     }));
     EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(savedEntries(mount.path()), Strings{"pic.txt"});
+    EXPECT_EQ(SavedEntries(mount.path()), Strings{"pic.txt"});
     EXPECT_EQ(save(path, "new"), 0);
     EXPECT_EQ(ReadFileBytes(path), "new");
 }

@@ -115,4 +115,10 @@ void FillFileSystem(const std::string& filler) {
     ::close(fd);
 }
 
+std::vector<std::string> SavedEntries(const std::string& directory) {
+    std::vector<std::string> names = EntriesOf(directory);
+    std::erase(names, "lost+found");
+    return names;
+}
+
 } // namespace vellaro::test

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace vellaro::test {
 
@@ -39,5 +40,9 @@ const char* KindName(ScratchMount::Kind kind);
 
 // Writes the file filler until its file system has no room for one byte more.
 void FillFileSystem(const std::string& filler);
+
+// EntriesOf(directory) less what a file system puts there itself (the
+// lost+found of an ext root): what saves left.
+std::vector<std::string> SavedEntries(const std::string& directory);
 
 } // namespace vellaro::test

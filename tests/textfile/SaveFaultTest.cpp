@@ -73,8 +73,8 @@ TEST_P(KilledSave, LeavesOldOrNewAndNothingElse) {
         ASSERT_TRUE(now == textA || now == textB)
             << "round " << round << ": " << now.size() << " bytes";
         (now == textA ? sawA : sawB)++;
-        for (const std::string& name : EntriesOf(directory)) {
-            ASSERT_TRUE(name == "pic.txt" || name == "lost+found" || name.starts_with(".~vellaro-"))
+        for (const std::string& name : SavedEntries(directory)) {
+            ASSERT_TRUE(name == "pic.txt" || name.starts_with(".~vellaro-"))
                 << "round " << round << ": " << name;
             hidden += name.starts_with(".~vellaro-");
         }
@@ -84,9 +84,8 @@ TEST_P(KilledSave, LeavesOldOrNewAndNothingElse) {
     EXPECT_GT(sawB, 0);
     Picture = filledPicture('c', 3);
     ASSERT_TRUE(WritePictureText(path));
-    std::vector<std::string> left = EntriesOf(directory);
-    std::erase(left, "lost+found");
-    EXPECT_EQ(left, std::vector<std::string>{"pic.txt"}) << hidden << " hidden files seen";
+    EXPECT_EQ(SavedEntries(directory), std::vector<std::string>{"pic.txt"})
+        << hidden << " hidden files seen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, KilledSave,
