@@ -7,6 +7,7 @@
 #include "platform/ReplacingFile.h"
 
 #include "support/KillPartWay.h"
+#include "support/Restoring.h"
 #include "support/TempDir.h"
 
 #include <cerrno>
@@ -21,22 +22,11 @@ using namespace vellaro::test;
 
 namespace {
 
-// What the wrappers make fail while a case runs.
+// What the wrappers make fail while a case runs; a case sets one under a
+// Restoring guard, so that it is off again however the case ends.
 bool failFsync = false;
 bool failCloseOfWrittenFiles = false;
 bool noUnnamedFiles = false;
-
-// Sets one of the switches above for as long as it lives.
-class Failing {
-public:
-    explicit Failing(bool& which) : which_(which) { which_ = true; }
-    Failing(const Failing&) = delete;
-    Failing& operator=(const Failing&) = delete;
-    ~Failing() { which_ = false; }
-
-private:
-    bool& which_;
-};
 
 } // namespace
 
@@ -102,7 +92,8 @@ TEST(FailingCalls, FsyncOrCloseFailingFailsTheSave) {
             ASSERT_EQ(file.open(path), 0);
             file.write("new");
             {
-                const Failing failing(*which);
+                const Restoring<bool> failing(*which);
+                *which = true;
                 try {
                     file.commit();
                     ADD_FAILURE() << what << ": the commit succeeded";
@@ -122,7 +113,8 @@ TEST(FailingCalls, FsyncOrCloseFailingFailsTheSave) {
 // save killed part-way leaves it, and the next save in that directory removes
 // it, but not the file of a save still under way there.
 TEST(FailingCalls, NextSaveRemovesAKilledSavesHiddenFile) {
-    const Failing failing(noUnnamedFiles);
+    const Restoring<bool> failing(noUnnamedFiles);
+    noUnnamedFiles = true;
     TempDir dir;
     const std::string path = dir.file("pic.txt");
     WriteFileBytes(path, "old");
