@@ -5,9 +5,11 @@
 #include "Refusal.h"
 #include "RelayOptions.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace vellaro {
@@ -19,7 +21,12 @@ namespace vellaro {
 class ClientSink : public PlaySink {
     Q_OBJECT
 public:
-    using PlaySink::PlaySink;
+    // channel: the channel played into; budget: the most bytes of a text there.
+    ClientSink(std::string channel, std::size_t budget)
+        : channel_(std::move(channel)), budget_(budget) {}
+
+    const std::string& channel() const final { return channel_; }
+    std::size_t textBudget() const final { return budget_; }
 
     void start() override;
     // The client's refusal, with what to do about it, or nothing.
@@ -35,6 +42,12 @@ protected:
     virtual std::optional<ClientRefusal> check() = 0;
     // Hands one text to the client.
     virtual std::optional<ClientRefusal> say(const std::string& text) = 0;
+
+    void setTextBudget(std::size_t budget) { budget_ = budget; }
+
+private:
+    std::string channel_;
+    std::size_t budget_;
 };
 
 // The sink for options.via, one of the clients, ready to start; a refusal

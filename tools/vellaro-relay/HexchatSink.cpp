@@ -39,8 +39,8 @@ bool failed(const QDBusMessage& reply) {
 } // namespace
 
 HexchatSink::HexchatSink(std::string network, std::string channel, std::size_t sourceBytes)
-    : network_(std::move(network)), channel_(std::move(channel)), sourceBytes_(sourceBytes),
-      budget_(PrivmsgTextBudgetFor(sourceBytes, channel_)) {}
+    : ClientSink(channel, PrivmsgTextBudgetFor(sourceBytes, channel)), network_(std::move(network)),
+      assumedBudget_(textBudget()) {}
 
 std::optional<ClientRefusal> HexchatSink::reach() {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -73,7 +73,7 @@ std::optional<ClientRefusal> HexchatSink::enterChannel() {
     if (auto refusal = reach())
         return refusal;
     const QDBusMessage found = call(owner_, path_, hexchat::PluginInterface,
-                                    hexchat::FindContextMethod, {utf8(network_), utf8(channel_)});
+                                    hexchat::FindContextMethod, {utf8(network_), utf8(channel())});
     if (failed(found) || found.arguments().isEmpty()) {
         // Our object goes when HexChat restarts under the same name: ask
         // for a new one next time.
@@ -83,14 +83,14 @@ std::optional<ClientRefusal> HexchatSink::enterChannel() {
     // Context 0: HexChat has no window in that channel, or has left it.
     const uint context = found.arguments().constFirst().toUInt();
     if (context == 0)
-        return HexchatNotJoinedRefusal(network_, channel_);
+        return HexchatNotJoinedRefusal(network_, channel());
     const QDBusMessage entered =
         call(owner_, path_, hexchat::PluginInterface, hexchat::SetContextMethod, {context});
     if (failed(entered))
         return HexchatCallRefusal("open the channel's window",
                                   entered.errorMessage().toStdString());
     if (!entered.arguments().isEmpty() && !entered.arguments().constFirst().toBool())
-        return HexchatNotJoinedRefusal(network_, channel_);
+        return HexchatNotJoinedRefusal(network_, channel());
     return std::nullopt;
 }
 
@@ -100,11 +100,12 @@ std::optional<ClientRefusal> HexchatSink::check() {
     const QDBusMessage nick = call(owner_, path_, hexchat::PluginInterface, hexchat::GetInfoMethod,
                                    {QStringLiteral("nick")});
     // HexChat splits by its own measure too, which takes the nick it has.
-    budget_ = PrivmsgTextBudgetFor(sourceBytes_, channel_);
+    std::size_t budget = assumedBudget_;
     if (!failed(nick) && !nick.arguments().isEmpty()) {
         const QByteArray name = nick.arguments().constFirst().toString().toUtf8();
-        budget_ = std::min(budget_, HexchatSayLimit(std::size_t(name.size()), channel_));
+        budget = std::min(budget, HexchatSayLimit(std::size_t(name.size()), channel()));
     }
+    setTextBudget(budget);
     return std::nullopt;
 }
 

@@ -19,9 +19,6 @@ public:
     // for any; sourceBytes: the length assumed for the user's "nick!user@host".
     HexchatSink(std::string network, std::string channel, std::size_t sourceBytes);
 
-    const std::string& channel() const override { return channel_; }
-    std::size_t textBudget() const override { return budget_; }
-
 private:
     std::optional<ClientRefusal> check() override;
     std::optional<ClientRefusal> say(const std::string& text) override;
@@ -29,11 +26,9 @@ private:
     std::optional<ClientRefusal> enterChannel();
 
     std::string network_;
-    std::string channel_;
-    std::size_t sourceBytes_;
-    std::size_t budget_ = 0;
-    QString owner_; // the unique bus name of the HexChat we talk to
-    QString path_;  // our object in it
+    std::size_t assumedBudget_; // for the address assumed, whatever HexChat's own limit
+    QString owner_;             // the unique bus name of the HexChat we talk to
+    QString path_;              // our object in it
 };
 
 } // namespace vellaro

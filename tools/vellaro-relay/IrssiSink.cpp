@@ -23,8 +23,8 @@ constexpr std::size_t MaxAnswer = 1024;
 
 IrssiSink::IrssiSink(std::string socket, std::string network, std::string channel,
                      std::size_t sourceBytes)
-    : socket_(std::move(socket)), network_(std::move(network)), channel_(std::move(channel)),
-      budget_(PrivmsgTextBudgetFor(sourceBytes, channel_)) {}
+    : ClientSink(channel, PrivmsgTextBudgetFor(sourceBytes, channel)), socket_(std::move(socket)),
+      network_(std::move(network)) {}
 
 std::optional<ClientRefusal> IrssiSink::check() {
     connection_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -40,13 +40,13 @@ std::optional<ClientRefusal> IrssiSink::check() {
         connection_.reset();
         return IrssiSocketRefusal(socket_, error);
     }
-    return ask(IrssiCheckRequest(network_, channel_));
+    return ask(IrssiCheckRequest(network_, channel()));
 }
 
 std::optional<ClientRefusal> IrssiSink::say(const std::string& text) {
     if (connection_.get() < 0)
         return IrssiSocketRefusal(socket_, ENOTCONN);
-    return ask(IrssiSayRequest(network_, channel_, text));
+    return ask(IrssiSayRequest(network_, channel(), text));
 }
 
 std::optional<ClientRefusal> IrssiSink::ask(const std::string& request) {

@@ -20,9 +20,6 @@ public:
     IrssiSink(std::string socket, std::string network, std::string channel,
               std::size_t sourceBytes);
 
-    const std::string& channel() const override { return channel_; }
-    std::size_t textBudget() const override { return budget_; }
-
 private:
     std::optional<ClientRefusal> check() override;
     std::optional<ClientRefusal> say(const std::string& text) override;
@@ -30,8 +27,6 @@ private:
 
     std::string socket_;
     std::string network_;
-    std::string channel_;
-    std::size_t budget_;
     FileDescriptor connection_{-1};
 };
 

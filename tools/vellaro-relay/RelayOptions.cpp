@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 #include <optional>
 #include <utility>
 
@@ -156,7 +155,7 @@ bool isPath(const std::string& path) {
 std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayArgument>& args) {
     RelayOptions options;
     std::string via, server, timeout, prefixLength;
-    bool tls = false, noThrottle = false;
+    bool noThrottle = false;
     struct Option {
         const char* name;
         unsigned vias;                // the --via it applies to
@@ -169,7 +168,7 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         {"--server", Irc, &server},
         {"--nick", Irc, &options.nick},
         {"--channel", Irc | Irssi | Hexchat, &options.channel},
-        {"--tls", Irc, nullptr, &tls},
+        {"--tls", Irc, nullptr, &options.tls},
         {"--ca-file", Irc, &options.caFile, nullptr, true},
         {"--no-throttle", Irc, nullptr, &noThrottle},
         {"--timeout", Irc, &timeout},
@@ -182,16 +181,17 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         {"--service", All, &options.service},
         {"--theme-colours", All, nullptr, &options.themeColours},
     };
-    // Where each option was given last, so that a refusal of its value names
-    // the line of the file that gave it.
-    std::map<std::string, std::string, std::less<>> givenAt;
     std::vector<std::pair<const Option*, std::string>> given; // and where
     const auto at = [](const std::string& origin, std::string reason) {
         return Refusal{origin.empty() ? std::move(reason) : origin + ": " + reason};
     };
-    const auto refuse = [&](const std::string& option, std::string reason) {
-        const auto found = givenAt.find(option);
-        return at(found == givenAt.end() ? std::string() : found->second, std::move(reason));
+    // A refusal of an option's value names where it was given last: the line
+    // of the file that gave it.
+    const auto refuse = [&](std::string_view option, std::string reason) {
+        const auto last = std::find_if(given.rbegin(), given.rend(), [&](const auto& entry) {
+            return option == entry.first->name;
+        });
+        return at(last == given.rend() ? std::string() : last->second, std::move(reason));
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -228,7 +228,6 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         if (option->path && !arg.directory.empty() && !value.empty() && !value.starts_with('/'))
             value = JoinPath(arg.directory, value);
         *option->value = std::move(value);
-        givenAt.insert_or_assign(std::string(name), arg.origin);
     }
 
     if (!via.empty()) {
@@ -241,7 +240,6 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         if (!(option->vias & (1u << unsigned(options.via))))
             return at(origin, std::string(option->name) + " does not apply to --via " +
                                   viaName(options.via));
-    options.tls = tls;
     // Through a client, the client's own flood queue paces what it sends.
     options.throttle = options.via == RelayVia::Irc && !noThrottle;
     if (!prefixLength.empty()) {

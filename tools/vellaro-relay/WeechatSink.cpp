@@ -55,6 +55,12 @@ void findFifos(const std::string& directory, std::vector<FoundFifo>& found) {
     }
 }
 
+// The channel of a buffer "irc.NETWORK.#CHANNEL"; empty for another name.
+std::string bufferChannel(std::string_view buffer) {
+    const auto parsed = ParseWeechatBuffer(buffer);
+    return parsed ? parsed->channel : std::string();
+}
+
 // A directory of our own for WeeChat's answers, under the user's runtime
 // directory when its path is plain enough to go into a WeeChat command.
 std::string makeAnswerDirectory() {
@@ -70,11 +76,10 @@ std::string makeAnswerDirectory() {
 } // namespace
 
 WeechatSink::WeechatSink(std::string buffer, std::string fifo, std::size_t sourceBytes)
-    : buffer_(std::move(buffer)), fifo_(std::move(fifo)), finding_(fifo_.empty()) {
-    if (const auto parsed = ParseWeechatBuffer(buffer_))
-        channel_ = parsed->channel;
-    const std::size_t budget = PrivmsgTextBudgetFor(sourceBytes, channel_);
-    budget_ = budget > WeechatGuardBytes ? budget - WeechatGuardBytes : 0;
+    : ClientSink(bufferChannel(buffer), 0), buffer_(std::move(buffer)), fifo_(std::move(fifo)),
+      finding_(fifo_.empty()) {
+    const std::size_t budget = PrivmsgTextBudgetFor(sourceBytes, channel());
+    setTextBudget(budget > WeechatGuardBytes ? budget - WeechatGuardBytes : 0);
 }
 
 WeechatSink::~WeechatSink() {

@@ -32,9 +32,6 @@ public:
     // The FIFO played to, once found.
     const std::string& fifo() const { return fifo_; }
 
-    const std::string& channel() const override { return channel_; }
-    std::size_t textBudget() const override { return budget_; }
-
 private:
     std::optional<ClientRefusal> check() override;
     std::optional<ClientRefusal> say(const std::string& text) override;
@@ -43,9 +40,7 @@ private:
     std::optional<ClientRefusal> write(const std::string& lines);
 
     std::string buffer_;
-    std::string channel_;
     std::string fifo_;
-    std::size_t budget_;
     bool finding_; // no --fifo: found, and found again when it goes
     FileDescriptor out_{-1};
     std::string answers_; // a private directory for WeeChat's answer files

@@ -51,12 +51,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto arguments = ExpandRelayConfigs(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* refusal = std::get_if<Refusal>(&arguments)) {
-        std::cerr << "vellaro-relay: " << refusal->reason << '\n';
+        Say(refusal->reason);
         return 2;
     }
     const auto parsed = ParseRelayArguments(std::get<std::vector<RelayArgument>>(arguments));
     if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
-        std::cerr << "vellaro-relay: " << refusal->reason << "\n\n" << RelayUsage;
+        Say(refusal->reason);
+        std::cerr << '\n' << RelayUsage;
         return 2;
     }
     const RelayOptions& options = std::get<RelayOptions>(parsed);
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
 
     if (options.via != RelayVia::Irc) {
         if (!password.empty()) {
-            std::cerr << "vellaro-relay: VELLARO_IRC_PASSWORD applies to --via irc only\n";
+            Say("VELLARO_IRC_PASSWORD applies to --via irc only");
             return 2;
         }
         auto sink = MakeClientSink(options);
@@ -83,19 +84,18 @@ int main(int argc, char** argv) {
     }
 
     if (password.find_first_of("\r\n") != std::string::npos) {
-        std::cerr << "vellaro-relay: VELLARO_IRC_PASSWORD holds a line break\n";
+        Say("VELLARO_IRC_PASSWORD holds a line break");
         return 2;
     }
     if (!options.passwordFile.empty()) {
         // Two sources would leave the user guessing which one was sent.
         if (!password.empty()) {
-            std::cerr << "vellaro-relay: both VELLARO_IRC_PASSWORD and --password-file give a "
-                         "password; give one\n";
+            Say("both VELLARO_IRC_PASSWORD and --password-file give a password; give one");
             return 2;
         }
         auto read = ReadPasswordFile(options.passwordFile);
         if (const auto* refusal = std::get_if<Refusal>(&read)) {
-            std::cerr << "vellaro-relay: " << refusal->reason << '\n';
+            Say(refusal->reason);
             return 2;
         }
         password = std::move(std::get<std::string>(read));
@@ -103,15 +103,14 @@ int main(int argc, char** argv) {
 
     QList<QSslCertificate> authorities;
     if (options.tls && !QSslSocket::supportsSsl()) {
-        std::cerr << "vellaro-relay: TLS is not available: "
-                  << QSslSocket::sslLibraryVersionString().toStdString() << '\n';
+        Say("TLS is not available: " + QSslSocket::sslLibraryVersionString().toStdString());
         return 1;
     }
     if (!options.caFile.empty()) {
         authorities = QSslCertificate::fromPath(QString::fromStdString(options.caFile), QSsl::Pem,
                                                 QSslCertificate::PatternSyntax::FixedString);
         if (authorities.isEmpty()) {
-            std::cerr << "vellaro-relay: " << options.caFile << ": no PEM certificate in it\n";
+            Say(options.caFile + ": no PEM certificate in it");
             return 2;
         }
     }
