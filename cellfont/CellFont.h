@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vellaro {
@@ -31,5 +32,19 @@ struct CellGlyph {
 // five bytes the code page leaves undefined) shows one marker glyph, so that
 // such a cell never looks blank.
 const CellGlyph& GlyphOf(std::uint8_t ch);
+
+// Paints a glyph into width x height pixels from corner, each row stride
+// pixels after the one above: fore where the glyph has a pixel, back
+// elsewhere, also where the area reaches beyond the cell. The one rule of
+// every painter of cells, whatever its pixels hold (colours, palette indices).
+template <class Pixel>
+void DrawGlyph(const CellGlyph& glyph, Pixel fore, Pixel back, Pixel* corner, std::ptrdiff_t stride,
+               int width = CellWidth, int height = CellHeight) {
+    for (int y = 0; y < height; ++y) {
+        Pixel* const line = corner + y * stride;
+        for (int x = 0; x < width; ++x)
+            line[x] = x < CellWidth && y < CellHeight && glyph.pixel(x, y) ? fore : back;
+    }
+}
 
 } // namespace vellaro

@@ -113,7 +113,6 @@ void CellGrid::scrollContentsBy(int, int) {
 
 void CellGrid::paintEvent(QPaintEvent* event) {
     QPainter canvas(viewport());
-    canvas.setFont(font());
     const QRect dirty = event->rect();
     const QColor window = palette().color(QPalette::Base);
     const QColor highlight = palette().color(QPalette::Highlight);

@@ -18,14 +18,9 @@ QRgb paletteRgb(std::uint8_t index) {
 // pixels in the foreground colour as far as they lie in the area.
 QImage drawCell(QSize area, const TCharCell& cell) {
     QImage image(area.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-    const QRgb fore = paletteRgb(cell.Fore);
-    const QRgb back = paletteRgb(cell.Back);
-    const CellGlyph& glyph = GlyphOf(cell.Ch);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = x < CellWidth && y < CellHeight && glyph.pixel(x, y) ? fore : back;
-    }
+    DrawGlyph(GlyphOf(cell.Ch), paletteRgb(cell.Fore), paletteRgb(cell.Back),
+              reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() / int(sizeof(QRgb)),
+              image.width(), image.height());
     return image;
 }
 

@@ -25,13 +25,10 @@ std::vector<std::uint8_t> drawCells(const TCellRect& area, int width) {
     for (int row = area.Top; row <= area.Bottom; ++row)
         for (int col = area.Left; col <= area.Right; ++col) {
             const TCharCell& cell = Picture[col][row];
-            const CellGlyph& glyph = GlyphOf(cell.Ch);
-            std::uint8_t* corner = pixels.data() +
-                                   std::size_t(row - area.Top) * CellHeight * width +
-                                   std::size_t(col - area.Left) * CellWidth;
-            for (int y = 0; y < CellHeight; ++y)
-                for (int x = 0; x < CellWidth; ++x)
-                    corner[y * width + x] = glyph.pixel(x, y) ? cell.Fore : cell.Back;
+            DrawGlyph(GlyphOf(cell.Ch), cell.Fore, cell.Back,
+                      pixels.data() + std::size_t(row - area.Top) * CellHeight * width +
+                          std::size_t(col - area.Left) * CellWidth,
+                      width);
         }
     return pixels;
 }

@@ -100,7 +100,8 @@ bool DrawFusionEntry(QPainter& painter, const QStyleOptionViewItem& entry, const
     const bool selected = entry.state & QStyle::State_Selected;
     const bool enabled = entry.state & QStyle::State_Enabled;
     if (selected) {
-        // The whole entry, then its text part once more, as the style fills.
+        // The whole entry, once, as the style fills it when the selection
+        // takes in the icon (a translucent highlight shows a second fill).
         const QBrush highlight = entry.palette.brush(
             colorGroup(widget ? widget->isEnabled() : enabled, entry), QPalette::Highlight);
         painter.fillRect(rect, highlight);
