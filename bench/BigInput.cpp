@@ -2,8 +2,8 @@
 
 #include "ReaderInputs.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include "support/TempDir.h"
+
 #include <fstream>
 #include <stdexcept>
 
@@ -37,28 +37,13 @@ void writeFiles(const BigInputFiles& files) {
 // ends.
 struct OwnedFiles : BigInputFiles {
     OwnedFiles() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vellaro-bench-big-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a directory for the large input");
-        directory = pattern;
-        large = directory + "/large.txt";
-        picture = directory + "/picture.txt";
-        try {
-            writeFiles(*this);
-        } catch (...) {
-            removeAll();
-            throw;
-        }
+        directory = dir.path();
+        large = dir.file("large.txt");
+        picture = dir.file("picture.txt");
+        writeFiles(*this);
     }
-    OwnedFiles(const OwnedFiles&) = delete;
-    OwnedFiles& operator=(const OwnedFiles&) = delete;
-    ~OwnedFiles() { removeAll(); }
 
-    void removeAll() {
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
-    }
+    test::TempDir dir;
 };
 
 } // namespace

@@ -43,7 +43,7 @@ bool startClient(const std::string& name, bool quick, quint16 port, Client& clie
                                                        WeechatClient::Options{quick, true});
         if (!weechat->start())
             return false;
-        arguments = {u"--via"_s, u"weechat"_s, u"--buffer"_s, weechat->buffer()};
+        arguments = weechat->relayArguments();
         environment = weechat->environment();
         client = std::move(weechat);
     } else if (name == "irssi") {
@@ -51,15 +51,14 @@ bool startClient(const std::string& name, bool quick, quint16 port, Client& clie
             std::make_unique<IrssiClient>(port, Nick, Channel, IrssiClient::Options{quick, true});
         if (!irssi->start())
             return false;
-        arguments = {u"--via"_s,    u"irssi"_s,     u"--channel"_s, QString::fromLatin1(Channel),
-                     u"--socket"_s, irssi->socket()};
+        arguments = irssi->relayArguments();
         client = std::move(irssi);
     } else {
         auto hexchat =
             std::make_unique<HexchatClient>(port, Nick, Channel, HexchatClient::Options{quick});
         if (!hexchat->start())
             return false;
-        arguments = {u"--via"_s, u"hexchat"_s, u"--channel"_s, QString::fromLatin1(Channel)};
+        arguments = hexchat->relayArguments();
         client = std::move(hexchat);
     }
     return true;

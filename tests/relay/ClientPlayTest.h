@@ -34,6 +34,25 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     };
 
+    // A client run by a harness H of this folder (WeechatClient, IrssiClient,
+    // HexchatClient) as the user, for the channel.
+    template <class H> struct ClientOf : Client {
+        explicit ClientOf(quint16 port) : harness(port, Nick, Channel) {}
+        bool running() override { return harness.running(); }
+        H harness;
+    };
+    // Starts a client of harness H, with the relay's arguments that reach it;
+    // null, having said why, when it does not start.
+    template <class H> static std::unique_ptr<ClientOf<H>> startHarness(quint16 port) {
+        auto client = std::make_unique<ClientOf<H>>(port);
+        if (!client->harness.start()) {
+            qWarning("%s", qPrintable(client->harness.error()));
+            return nullptr;
+        }
+        client->arguments = client->harness.relayArguments();
+        return client;
+    }
+
     // Starts the client for a server on port; null, having said why, when it
     // does not start. It joins the channel afterwards.
     virtual std::unique_ptr<Client> startClient(quint16 port) = 0;
@@ -56,6 +75,10 @@ protected:
     };
     // The server, listener, client and a relay with more arguments.
     bool setUp(Setup& s, const QStringList& more = {});
+    // The harness of s's client, started by startHarness<H>.
+    template <class H> static H& harnessOf(Setup& s) {
+        return static_cast<ClientOf<H>&>(*s.client).harness;
+    }
     // Another relay through the same client, with more arguments.
     std::unique_ptr<RelayProcess> anotherRelay(Setup& s, const QString& service,
                                                const QStringList& more);

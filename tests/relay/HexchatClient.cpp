@@ -31,12 +31,12 @@ QDBusMessage callHexchat(const QString& path, const char* interface, const char*
     return QDBusConnection::sessionBus().call(message, QDBus::Block, 5000);
 }
 
-bool hexchatOnTheBus() {
+} // namespace
+
+bool HexchatOnTheBus() {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(
         QString::fromLatin1(hexchat::Service));
 }
-
-} // namespace
 
 bool HexchatInstalled() {
     return !QStandardPaths::findExecutable(u"hexchat"_s).isEmpty() &&
@@ -117,7 +117,7 @@ bool HexchatClient::windowAppears(int timeoutMs) {
 }
 
 bool HexchatClient::start() {
-    if (hexchatOnTheBus()) {
+    if (HexchatOnTheBus()) {
         error_ = u"another HexChat serves this session bus"_s;
         return false;
     }
@@ -151,7 +151,7 @@ bool HexchatClient::start() {
     if (::getuid() == 0 && !confirmRootWarning())
         return false;
     const QDeadlineTimer deadline(20000);
-    while (!hexchatOnTheBus()) {
+    while (!HexchatOnTheBus()) {
         if (deadline.hasExpired() || !running()) {
             error_ = u"HexChat does not serve its bus name: "_s +
                      QString::fromLocal8Bit(hexchat_.readAll());
@@ -160,6 +160,10 @@ bool HexchatClient::start() {
         QThread::msleep(50);
     }
     return true;
+}
+
+QStringList HexchatClient::relayArguments() const {
+    return {u"--via"_s, u"hexchat"_s, u"--channel"_s, QString::fromLatin1(channel_)};
 }
 
 void HexchatClient::stop() {

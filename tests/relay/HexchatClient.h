@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace vellaro::test {
@@ -35,6 +36,8 @@ public:
     bool running() const { return hexchat_.state() == QProcess::Running; }
     const QString& error() const { return error_; }
 
+    // The relay's arguments that reach it, but for --service.
+    QStringList relayArguments() const;
     // Runs a HexChat command ("part") in the channel's window, through its
     // D-Bus interface as any remote does.
     bool command(const QString& line);
@@ -56,5 +59,8 @@ private:
 
 // Whether HexChat and Xvfb are installed.
 bool HexchatInstalled();
+
+// Whether a HexChat serves its bus name on the session bus.
+bool HexchatOnTheBus();
 
 } // namespace vellaro::test

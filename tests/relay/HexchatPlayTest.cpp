@@ -1,10 +1,8 @@
 #include "ClientPlay.h"
 #include "ClientPlayTest.h"
 #include "HexchatClient.h"
-#include "HexchatRemote.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QTest>
@@ -13,35 +11,14 @@ using namespace vellaro;
 using namespace vellaro::test;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool hexchatOnTheBus() {
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-        QString::fromLatin1(hexchat::Service));
-}
-
-} // namespace
-
 class HexchatPlayTest : public ClientPlayTest {
     Q_OBJECT
 
-    struct Hexchat : Client {
-        explicit Hexchat(quint16 port) : hexchat(port, Nick, Channel) {}
-        bool running() override { return hexchat.running(); }
-        HexchatClient hexchat;
-    };
-    static HexchatClient& hexchatOf(Setup& s) { return static_cast<Hexchat&>(*s.client).hexchat; }
-
     std::unique_ptr<Client> startClient(quint16 port) override {
-        auto client = std::make_unique<Hexchat>(port);
-        if (!client->hexchat.start()) {
-            qWarning("%s", qPrintable(client->hexchat.error()));
-            return nullptr;
-        }
+        auto client = startHarness<HexchatClient>(port);
         // By the name of its network, as a user with several would.
-        client->arguments = {u"--via"_s,     u"hexchat"_s,
-                             u"--channel"_s, QString::fromLatin1(Channel),
-                             u"--network"_s, u"vt"_s};
+        if (client)
+            client->arguments << u"--network"_s << u"vt"_s;
         return client;
     }
 
@@ -56,13 +33,13 @@ private slots:
     void refusesWhatItCannotPlay() {
         Setup s;
         QVERIFY(setUp(s));
-        HexchatClient& hexchat = hexchatOf(s);
+        HexchatClient& hexchat = harnessOf<HexchatClient>(s);
         const std::string path = writeFile("ok", "ok\r\n");
 
         const QString other = NextRelayService();
         const auto elsewhere = std::make_unique<RelayProcess>(
-            QStringList{u"--via"_s, u"hexchat"_s, u"--channel"_s, QString::fromLatin1(Channel),
-                        u"--network"_s, u"elsewhere"_s, u"--service"_s, other});
+            hexchat.relayArguments() +
+            QStringList{u"--network"_s, u"elsewhere"_s, u"--service"_s, other});
         QVERIFY(elsewhere->waitForOutput("serving DDE service", 10000));
         QVERIFY(!PokeRelay(other, "/play " + path + " 0"));
         QVERIFY(elsewhere->waitForOutput("refused: HexChat is not in #art on elsewhere", 5000));
@@ -89,7 +66,7 @@ private slots:
         // A HexChat that the bus started would show a window (run by root,
         // its warning) and, for another user, take its bus name.
         QVERIFY(!hexchat.windowAppears(4000));
-        QVERIFY(!hexchatOnTheBus());
+        QVERIFY(!HexchatOnTheBus());
         QVERIFY(s.relay->running());
     }
 };

@@ -64,6 +64,11 @@ bool IrssiClient::start() {
     return true;
 }
 
+QStringList IrssiClient::relayArguments() const {
+    return {u"--via"_s,    u"irssi"_s, u"--channel"_s, QString::fromLatin1(channel_),
+            u"--socket"_s, socket()};
+}
+
 void IrssiClient::command(const QByteArray& line) {
     process_.type(line.toStdString() + "\r");
 }

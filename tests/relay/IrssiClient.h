@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace vellaro::test {
@@ -27,9 +28,12 @@ public:
     bool start();
     const QString& error() const { return error_; }
     PtyProcess& process() { return process_; }
+    bool running() { return process_.running(); }
 
     // The script's socket in irssi's home.
     QString socket() const { return dir_.filePath(QStringLiteral("vellaro.sock")); }
+    // The relay's arguments that reach it, but for --service.
+    QStringList relayArguments() const;
     // Runs an irssi command ("/part #art") as typed in the channel's window.
     void command(const QByteArray& line);
 

@@ -15,23 +15,8 @@ using namespace Qt::StringLiterals;
 class IrssiPlayTest : public ClientPlayTest {
     Q_OBJECT
 
-    struct Irssi : Client {
-        explicit Irssi(quint16 port) : irssi(port, Nick, Channel) {}
-        bool running() override { return irssi.process().running(); }
-        IrssiClient irssi;
-    };
-    static IrssiClient& irssiOf(Setup& s) { return static_cast<Irssi&>(*s.client).irssi; }
-
     std::unique_ptr<Client> startClient(quint16 port) override {
-        auto client = std::make_unique<Irssi>(port);
-        if (!client->irssi.start()) {
-            qWarning("%s", qPrintable(client->irssi.error()));
-            return nullptr;
-        }
-        client->arguments = {u"--via"_s,     u"irssi"_s,
-                             u"--channel"_s, QString::fromLatin1(Channel),
-                             u"--socket"_s,  client->irssi.socket()};
-        return client;
+        return startHarness<IrssiClient>(port);
     }
 
 private slots:
@@ -45,7 +30,7 @@ private slots:
     void refusesWhatItCannotPlay() {
         Setup s;
         QVERIFY(setUp(s));
-        IrssiClient& irssi = irssiOf(s);
+        IrssiClient& irssi = harnessOf<IrssiClient>(s);
         const std::string path = writeFile("ok", "ok\r\n");
 
         // The script's socket is open to the user alone.

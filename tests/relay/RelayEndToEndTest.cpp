@@ -35,13 +35,6 @@ QStringList relayArguments(quint16 port, const QString& service, QStringList mor
            (themeColours ? QStringList{u"--theme-colours"_s} : QStringList()) + more;
 }
 
-QList<QByteArray> texts(const QList<IrcTestClient::Message>& messages) {
-    QList<QByteArray> all;
-    for (const auto& message : messages)
-        all.append(message.text);
-    return all;
-}
-
 // 80 cells, each in colours of its own: 560 bytes.
 std::string rainbowLine() {
     std::string line;
@@ -210,7 +203,7 @@ private slots:
         QVERIFY(s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= lines; },
                                    30000));
         const auto got = s.listener.messagesFrom(Nick);
-        QCOMPARE(texts(got), expected);
+        QCOMPARE(Texts(got), expected);
         const qint64 slack = 50;
         if (delay.isEmpty()) {
             for (int i = 1; i < lines; ++i)

@@ -5,6 +5,7 @@
 #include "RelayProcess.h"
 #include "ScriptedServer.h"
 
+#include "dde/DdeBusName.h"
 #include "support/TempDir.h"
 
 #include <QDBusConnection>
@@ -67,8 +68,11 @@ void limitQuarantine() {
 
 // Whether a program serves the DDE service on the session bus.
 bool served(const QString& service) {
-    const QString busName = u"org.vellaro.dde."_s + service.toLower();
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(busName).value();
+    const auto busName = DdeBusName(service.toStdString());
+    return busName && QDBusConnection::sessionBus()
+                          .interface()
+                          ->isServiceRegistered(QString::fromStdString(*busName))
+                          .value();
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "IrcTestClient.h"
 #include "RelayProcess.h"
 
-#include "dde/DdeClientConv.h"
 #include "picture/Picture.h"
 #include "support/TempDir.h"
 #include "textfile/ColorTextWriter.h"
@@ -83,14 +82,11 @@ std::optional<PlayResult> play(const PlayRun& run) {
         listener.waitFor([] { return false; }, 6000);
 
     PlayResult result;
-    DdeClientConv conv;
-    conv.setLink(service.toStdString(), "command");
     result.start = IrcTestClient::now();
-    if (!conv.openLink() || !conv.pokeData(" ", "/play " + path + " " + run.delay)) {
+    if (!PokeRelay(service, "/play " + path + " " + run.delay)) {
         std::printf("%s: refused\n", run.name);
         return std::nullopt;
     }
-    conv.closeLink();
     // Read as they come, so that each message is timed on arrival.
     listener.waitFor([&] { return relay.output().contains("finished"); }, 300000);
     const auto received = [&] { return listener.messagesFrom("painter").size(); };

@@ -57,13 +57,6 @@ bool RelayProcess::waitForOutput(const QByteArray& text, int timeoutMs) {
     return true;
 }
 
-int RelayProcess::waitForFinished(int timeoutMs) {
-    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs))
-        return -1;
-    output();
-    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-}
-
 void RelayProcess::signal(int number) {
     // Never process 0, which would signal every test of the run.
     if (process_.processId() > 0)
@@ -95,10 +88,6 @@ bool PokeRelay(const QString& service, const std::string& text) {
     conv.closeLink();
     return acknowledged;
 }
-
-} // namespace vellaro::test
-
-namespace vellaro::test {
 
 QString PokeRefusal(const QString& service, const std::string& text) {
     const auto busName = DdeBusName(service.toStdString());

@@ -27,8 +27,6 @@ public:
     // Everything said so far.
     const QByteArray& output();
     bool running() const { return process_.state() == QProcess::Running; }
-    // Waits at most timeoutMs for the relay to end; its exit status, or -1.
-    int waitForFinished(int timeoutMs);
     qint64 pid() const { return process_.processId(); }
 
     // Sends it the signal number.

@@ -37,6 +37,10 @@ QProcessEnvironment WeechatClient::environment() const {
     return environment;
 }
 
+QStringList WeechatClient::relayArguments() const {
+    return {u"--via"_s, u"weechat"_s, u"--buffer"_s, buffer()};
+}
+
 QString WeechatClient::fifo() const {
     const QStringList fifos = QDir(dir_.filePath(u"run/weechat"_s))
                                   .entryList({u"weechat_fifo*"_s}, QDir::System | QDir::Files);

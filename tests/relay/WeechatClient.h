@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace vellaro::test {
@@ -39,6 +40,9 @@ public:
     // HOME and XDG_RUNTIME_DIR as WeeChat has them, for a relay that finds
     // its FIFO.
     QProcessEnvironment environment() const;
+    // The relay's arguments that reach it, but for --service; it needs
+    // environment() too.
+    QStringList relayArguments() const;
     // Runs a WeeChat command ("/part") in the channel's buffer, through the FIFO.
     bool command(const QByteArray& line);
 

@@ -19,21 +19,10 @@ using namespace Qt::StringLiterals;
 class WeechatPlayTest : public ClientPlayTest {
     Q_OBJECT
 
-    struct Weechat : Client {
-        explicit Weechat(quint16 port) : weechat(port, Nick, Channel) {}
-        bool running() override { return weechat.running(); }
-        WeechatClient weechat;
-    };
-    static WeechatClient& weechatOf(Setup& s) { return static_cast<Weechat&>(*s.client).weechat; }
-
     std::unique_ptr<Client> startClient(quint16 port) override {
-        auto client = std::make_unique<Weechat>(port);
-        if (!client->weechat.start()) {
-            qWarning("%s", qPrintable(client->weechat.error()));
-            return nullptr;
-        }
-        client->arguments = {u"--via"_s, u"weechat"_s, u"--buffer"_s, client->weechat.buffer()};
-        client->environment = client->weechat.environment();
+        auto client = startHarness<WeechatClient>(port);
+        if (client)
+            client->environment = client->harness.environment();
         return client;
     }
 
@@ -60,7 +49,7 @@ private slots:
     void refusesWhatItCannotPlay() {
         Setup s;
         QVERIFY(setUp(s));
-        WeechatClient& weechat = weechatOf(s);
+        WeechatClient& weechat = harnessOf<WeechatClient>(s);
         QVERIFY(s.relay->output().contains(weechat.fifo().toUtf8()));
         const std::string path = writeFile("ok", "ok\r\n");
 
@@ -99,10 +88,10 @@ private slots:
     void refusesToStartWithoutOneFifo() {
         Setup s;
         QVERIFY(setUp(s));
-        WeechatClient& weechat = weechatOf(s);
+        WeechatClient& weechat = harnessOf<WeechatClient>(s);
         const QProcessEnvironment environment = weechat.environment();
         const QString fifo = weechat.fifo();
-        const QStringList arguments{u"--via"_s, u"weechat"_s, u"--buffer"_s, weechat.buffer()};
+        const QStringList arguments = weechat.relayArguments();
         const std::string elsewhere = writeFile("elsewhere", "");
         ::unlink(elsewhere.c_str());
         ::mkdir(elsewhere.c_str(), 0700);
@@ -114,7 +103,7 @@ private slots:
         RelayProcess none(arguments, {}, nobody);
         QVERIFY(none.waitForOutput(
             "no WeeChat FIFO in " + QByteArray(elsewhere.c_str()) + "/weechat", 5000));
-        QCOMPARE(none.waitForFinished(5000), 1);
+        QCOMPARE(none.waitForExit(5000), std::optional<int>(1));
 
         // Several: another process reads a FIFO named as WeeChat names it.
         const QByteArray second = QFileInfo(fifo).dir().filePath(u"weechat_fifo_1"_s).toLocal8Bit();
@@ -125,7 +114,7 @@ private slots:
         QVERIFY(several.waitForOutput("several WeeChat FIFOs: ", 5000));
         QVERIFY(several.output().contains(fifo.toUtf8()));
         QVERIFY(several.output().contains("--fifo"));
-        QCOMPARE(several.waitForFinished(5000), 1);
+        QCOMPARE(several.waitForExit(5000), std::optional<int>(1));
         ::close(reader);
         ::unlink(second.constData());
 
@@ -134,7 +123,7 @@ private slots:
         RelayProcess stale(arguments, {}, environment);
         QVERIFY(
             stale.waitForOutput("WeeChat is not running: nothing reads " + fifo.toUtf8(), 5000));
-        QCOMPARE(stale.waitForFinished(5000), 1);
+        QCOMPARE(stale.waitForExit(5000), std::optional<int>(1));
     }
 };
 
