@@ -31,7 +31,6 @@
 #include "platform/ShownText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -94,6 +93,14 @@ bool isShowable(std::string_view text) {
             return false;
     }
     return true;
+}
+
+// Whether UTF-8 text holds a C1 control character (C2 80 to C2 9F).
+bool hasC1Control(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (std::uint8_t(text[i]) == 0xC2 && std::uint8_t(text[i + 1]) < 0xA0)
+            return true;
+    return false;
 }
 
 // Text from outside as the log and the refusals show it: within the bound,
@@ -189,7 +196,7 @@ void checkClientForms(const std::string& text) {
     const std::string weechat = WeechatSayLine("irc.net.#c", text);
     FUZZ_CHECK(weechat.starts_with("irc.net.#c *") && weechat.back() == '\n');
     const char first = weechat[std::string_view("irc.net.#c *").size()];
-    FUZZ_CHECK(first == '\x0f' || !std::ispunct(static_cast<unsigned char>(first)));
+    FUZZ_CHECK(first == '\x0f' || first == '\x03');
     FUZZ_CHECK(weechat.find('\n') == weechat.size() - 1);
     const std::string irssi = IrssiSayRequest("", "#c", text);
     FUZZ_CHECK(irssi == "say * #c " + text + "\n");
@@ -259,6 +266,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK((":" + source + " " + wire).size() <= IrcLineLimit);
             FUZZ_CHECK(IsSafeIrcText(event.text) && !event.text.empty());
             FUZZ_CHECK(isUtf8(event.text));
+            // Neither a CTCP request nor a C1 control that a terminal obeys.
+            FUZZ_CHECK(event.text.front() != '\x01');
+            FUZZ_CHECK(!hasC1Control(event.text));
             FUZZ_CHECK(event.continued == (pieces.count(event.line) > 0));
             if (explicitColours) {
                 // Starts by stating both colours, and never says "the reader's own".
@@ -282,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The delay separates each line from the end of the one before.
         if (number > 1)
             FUZZ_CHECK(startedAt.at(number) - doneAt.at(number - 1) >= delay);
-        const auto original = test::ReadIrcText(Cp1252ToUtf8(lines[number - 1]));
+        const auto original = test::ReadIrcText(Cp1252ToShownUtf8(lines[number - 1]));
         const auto found = pieces.find(number);
         const auto shown = found == pieces.end() ? std::vector<test::ShownChar>{}
                                                  : test::ReadIrcTexts(found->second);

@@ -29,6 +29,10 @@ void appendUtf8(std::string& out, char32_t ch) {
     }
 }
 
+bool isUndefined(std::uint8_t byte) {
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
 } // namespace
 
 char32_t Cp1252ToUnicode(std::uint8_t byte) {
@@ -49,6 +53,15 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() * 2);
     for (const char byte : bytes)
         appendUtf8(out, Cp1252ToUnicode(std::uint8_t(byte)));
+    return out;
+}
+
+std::string Cp1252ToShownUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char byte : bytes)
+        appendUtf8(out, isUndefined(std::uint8_t(byte)) ? U'\uFFFD'
+                                                        : Cp1252ToUnicode(std::uint8_t(byte)));
     return out;
 }
 

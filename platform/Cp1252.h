@@ -20,4 +20,9 @@ std::optional<std::uint8_t> UnicodeToCp1252(char32_t ch);
 // Windows-1252 bytes as UTF-8 text.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// Windows-1252 bytes as UTF-8 text for other programs to show: as
+// Cp1252ToUtf8, but the five undefined bytes become U+FFFD, the replacement
+// character, and not C1 controls (DCS, OSC among them) that a terminal obeys.
+std::string Cp1252ToShownUtf8(std::string_view bytes);
+
 } // namespace vellaro

@@ -12,14 +12,17 @@ using namespace Qt::StringLiterals;
 const QByteArray ClientPlayTest::Channel = "#art";
 const QByteArray ClientPlayTest::Nick = "painter";
 const char* const ClientPlayTest::CommandRows =
-    "/quit\r\n/part #art\r\n/nick intruder\r\n.quit\r\n$N %x\r\n  two spaces\r\nafter\r\n";
+    "/quit\r\n/part #art\r\n/nick intruder\r\n.quit\r\n$N %x\r\n\x01VERSION\x01\r\n  two "
+    "spaces\r\nafter\r\n";
 
 std::size_t ClientPlayTest::budget() const {
     return PrivmsgTextBudgetFor(LongestIrcSourceBytes, Channel.toStdString());
 }
 
 QList<QByteArray> ClientPlayTest::commandTexts() const {
-    return {"/quit", "/part #art", "/nick intruder", ".quit", "$N %x", "  two spaces", "after"};
+    // A CTCP request that every member's client would answer, kept a text.
+    return {"/quit", "/part #art",          "/nick intruder", ".quit",
+            "$N %x", "\x0f\x01VERSION\x01", "  two spaces",   "after"};
 }
 
 bool ClientPlayTest::setUp(Setup& s, const QStringList& more) {

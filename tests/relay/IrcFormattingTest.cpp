@@ -206,6 +206,48 @@ TEST(FitIrcLine, ExplicitColoursAsTheEditorShowsThem) {
         EXPECT_EQ(FitIrcLine(c.line, 400, ColourForm::Explicit), c.texts) << c.line;
 }
 
+// Byte 1 first would make a CTCP request, which every member's client answers;
+// the undefined bytes would be C1 controls, which terminals obey.
+TEST(FitIrcLine, NeitherCtcpNorControlCharacters) {
+    const std::string fffd = "\xef\xbf\xbd";
+    struct Case {
+        std::string line;
+        std::size_t budget;
+        ColourForm form;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"\x01VERSION\x01", 400, ColourForm::Theme, {"\x0f\x01VERSION\x01"}},
+        {"\x01"
+         "DCC SEND x 1 2 3\x01",
+         400,
+         ColourForm::Theme,
+         {"\x0f\x01"
+          "DCC SEND x 1 2 3\x01"}},
+        // only the first byte makes a request
+        {"a\x01VERSION\x01", 400, ColourForm::Theme, {"a\x01VERSION\x01"}},
+        // every part of a split line
+        {std::string(20, '\x01'),
+         16,
+         ColourForm::Theme,
+         {"\x0f" + std::string(15, '\x01'), "\x0f" + std::string(5, '\x01')}},
+        {"\x01VERSION\x01",
+         400,
+         ColourForm::Explicit,
+         {"\x03"
+          "01,00\x01VERSION\x01"}},
+        {"\x81\x8d\x8f\x90\x9d", 400, ColourForm::Theme, {fffd + fffd + fffd + fffd + fffd}},
+        {"\x9d",
+         400,
+         ColourForm::Explicit,
+         {"\x03"
+          "01,00" +
+          fffd}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitIrcLine(c.line, c.budget, c.form), c.texts) << c.line;
+}
+
 // What a reader with its own colours white on black sees of texts.
 std::vector<ShownChar> onDarkTheme(const std::vector<std::string>& texts) {
     auto shown = ReadIrcTexts(texts);
@@ -295,16 +337,18 @@ TEST(FitIrcLine, RandomLinesLookTheSame) {
                                   "\xe9",
                                   "\x80",
                                   "\x04",
-                                  "\x01"};
+                                  "\x01",
+                                  "\x9d"};
     for (int round = 0; round < 3000; ++round) {
         std::string line;
         const int length = int(random() % 300);
         for (int i = 0; i < length; ++i)
             line += pieces[random() % std::size(pieces)];
-        const std::string original = Cp1252ToUtf8(line);
+        const std::string original = Cp1252ToShownUtf8(line);
         for (const std::size_t budget : {std::size_t(16), std::size_t(40), std::size_t(474)}) {
             const auto texts = FitIrcLine(line, budget, ColourForm::Theme);
-            const std::string guarded = original.ends_with(' ') ? original + "\x0f" : original;
+            const std::string guarded = (original.starts_with('\x01') ? "\x0f" : "") + original +
+                                        (original.ends_with(' ') ? "\x0f" : "");
             if (guarded.size() <= budget) {
                 ASSERT_EQ(texts, std::vector<std::string>{guarded});
                 continue;
@@ -312,7 +356,8 @@ TEST(FitIrcLine, RandomLinesLookTheSame) {
             for (const std::string& text : texts) {
                 ASSERT_LE(text.size(), budget) << original;
                 ASSERT_FALSE(text.empty());
-                ASSERT_NE(text.back(), ' ') << original; // a server would strip it
+                ASSERT_NE(text.front(), '\x01') << original; // a CTCP request
+                ASSERT_NE(text.back(), ' ') << original;     // a server would strip it
                 // starts and ends on whole UTF-8 characters
                 ASSERT_NE(std::uint8_t(text.front()) & 0xC0, 0x80) << original;
                 ASSERT_EQ(ReadIrcText(text + "x").back().ch, U'x') << original;

@@ -116,17 +116,18 @@ private slots:
                                          std::string("a\rb\0c\r\n", 7) +
                                          "caf\xe9 \x80 \x93quoted\x94\r\n" + rainbow +
                                          "\r\n\x03"
-                                         "04,04stripe   \r\nlast\r\n");
+                                         "04,04stripe   \r\nlast\r\n"
+                                         "\x01VERSION\x01 \x81\x9d\r\n");
         QVERIFY(PokeRelay(s.service, "/play " + path + " 400"));
         // Read whole before the answer: the editor may delete it at once.
         QVERIFY(std::remove(path.c_str()) == 0);
 
         QVERIFY(
-            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 8; }, 30000));
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 9; }, 30000));
         QVERIFY(s.relay->waitForOutput("finished", 5000));
         s.listener.waitFor([] { return false; }, 300); // nothing more comes
         const auto got = s.listener.messagesFrom(Nick);
-        QCOMPARE(got.size(), 8);
+        QCOMPARE(got.size(), 9);
         QCOMPARE(got[0].text, QByteArray("plain text"));
         QCOMPARE(got[1].text, QByteArray("\x03"
                                          "04,01red on black\x03 back"));
@@ -138,6 +139,9 @@ private slots:
         QCOMPARE(got[6].text, QByteArray("\x03"
                                          "04,04stripe   \x0f"));
         QCOMPARE(got[7].text, QByteArray("last"));
+        // No CTCP request, no C1 controls: a reset first, U+FFFD for the
+        // undefined bytes.
+        QCOMPARE(got[8].text, QByteArray("\x0f\x01VERSION\x01 \xef\xbf\xbd\xef\xbf\xbd"));
 
         // The long line arrives in two messages within the limit, whole in colour.
         for (const int part : {4, 5})
@@ -154,7 +158,7 @@ private slots:
         QVERIFY(got[3].at - got[2].at >= 400 - slack);
         QVERIFY(got[4].at - got[3].at >= 400 - slack);
         QVERIFY(got[6].at - got[5].at >= 400 - slack);
-        QVERIFY(s.relay->output().contains("playing line 8 of 8"));
+        QVERIFY(s.relay->output().contains("playing line 9 of 9"));
         QVERIFY(!s.relay->output().contains("connection lost"));
     }
 

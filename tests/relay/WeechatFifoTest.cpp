@@ -95,17 +95,24 @@ TEST(WeechatSayLine, ATextNeverStartsACommand) {
         std::string line;
     };
     const Case cases[] = {
-        {"hello", "irc.n.#a *hello\n"},
-        {"  lead", "irc.n.#a *  lead\n"},
+        // a colour code is no command character
         {"\x03"
          "01,00/quit",
          "irc.n.#a *\x03"
          "01,00/quit\n"},
-        // "/" and any other command character WeeChat may be set to use
+        // "/" and any other command character WeeChat may be set to use,
+        // ASCII or not
         {"/quit", "irc.n.#a *\x0f/quit\n"},
         {"//x", "irc.n.#a *\x0f//x\n"},
         {".quit", "irc.n.#a *\x0f.quit\n"},
-        {"*star", "irc.n.#a *\x0f*star\n"},
+        {"\xc2\xa7join #a", "irc.n.#a *\x0f\xc2\xa7join #a\n"},
+        {"\xc3\xa9join #b", "irc.n.#a *\x0f\xc3\xa9join #b\n"},
+        {"hello", "irc.n.#a *\x0fhello\n"},
+        {"  lead", "irc.n.#a *\x0f  lead\n"},
+        {"\x02"
+         "bold",
+         "irc.n.#a *\x0f\x02"
+         "bold\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WeechatSayLine("irc.n.#a", c.text), c.line) << c.text;

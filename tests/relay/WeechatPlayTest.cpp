@@ -32,10 +32,12 @@ class WeechatPlayTest : public ClientPlayTest {
                WeechatGuardBytes;
     }
 
-    // A reset before a text WeeChat could take for a command.
+    // A reset before every text that does not start with a colour code.
     QList<QByteArray> commandTexts() const override {
-        return {"\x0f/quit",    "\x0f/part #art", "\x0f/nick intruder", "\x0f.quit", "\x0f$N %x",
-                "  two spaces", "after"};
+        QList<QByteArray> texts = ClientPlayTest::commandTexts();
+        for (QByteArray& text : texts)
+            text.prepend('\x0f');
+        return texts;
     }
 
 private slots:
@@ -82,6 +84,23 @@ private slots:
         QVERIFY(s.relay->waitForOutput("refused: no WeeChat FIFO in", 5000));
         QVERIFY(s.relay->output().contains("/fifo enable"));
         QVERIFY(s.relay->running());
+    }
+
+    // WeeChat takes any character of weechat.look.command_chars for "/",
+    // letters beyond ASCII too: rows that start with them stay texts.
+    void commandCharactersBeyondAscii() {
+        Setup s;
+        QVERIFY(setUp(s, {u"--theme-colours"_s}));
+        WeechatClient& weechat = harnessOf<WeechatClient>(s);
+        QVERIFY(weechat.command("/set weechat.look.command_chars \"\xc2\xa7\xc3\xa9\""));
+        settle(s);
+        QVERIFY(PokeRelay(
+            s.service, "/play " + writeFile("letters", "\xa7join #a\r\n\xe9join #b\r\n") + " 0"));
+        QVERIFY(
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 2; }, 10000));
+        QCOMPARE(Texts(s.listener.messagesFrom(Nick)),
+                 (QList<QByteArray>{"\x0f\xc2\xa7join #a", "\x0f\xc3\xa9join #b"}));
+        QCOMPARE(s.listener.joinsOf(Nick), 1);
     }
 
     // Without --fifo, the relay takes the one FIFO that a WeeChat reads.

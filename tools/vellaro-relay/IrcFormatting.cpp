@@ -180,6 +180,18 @@ void guardTrailingSpace(std::string& text) {
         text += TrailingSpaceGuard;
 }
 
+// A message whose text starts with byte 1 is a CTCP request, which every
+// member's client answers (or offers a file transfer for): a reset first
+// shows nothing and leaves it a text.
+constexpr char CtcpByte = '\x01';
+constexpr char CtcpGuard = '\x0f';
+
+// The codes before the first cell of a text.
+void guardCtcp(std::string& codes, std::uint8_t first) {
+    if (codes.empty() && first == CtcpByte)
+        codes = CtcpGuard;
+}
+
 } // namespace
 
 std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::size_t budget) {
@@ -197,8 +209,10 @@ std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::
     IrcStyle shown;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string ch =
-            Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(&cells[i].ch), 1));
+            Cp1252ToShownUtf8(std::string_view(reinterpret_cast<const char*>(&cells[i].ch), 1));
         Step step = stepTo(shown, cells[i], ahead[i]);
+        if (text.empty())
+            guardCtcp(step.codes, cells[i].ch);
         const std::size_t guard = cells[i].ch == ' ' ? 1 : 0;
         if (!text.empty() && text.size() + step.codes.size() + ch.size() + guard > budget) {
             // The next text starts afresh and restates the style in force.
@@ -206,6 +220,7 @@ std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::
             texts.push_back(std::move(text));
             text.clear();
             step = stepTo(IrcStyle{}, cells[i], ahead[i]);
+            guardCtcp(step.codes, cells[i].ch);
         }
         text += step.codes;
         text += ch;
@@ -237,7 +252,9 @@ std::vector<std::string> FitIrcLine(std::string_view line, std::size_t budget, C
         }
         return EncodeIrcCells(cells, budget);
     }
-    std::string text = Cp1252ToUtf8(line);
+    std::string text = Cp1252ToShownUtf8(line);
+    if (text.starts_with(CtcpByte))
+        text.insert(text.begin(), CtcpGuard);
     guardTrailingSpace(text);
     if (text.size() <= budget)
         return {std::move(text)};

@@ -23,11 +23,6 @@ bool isDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-bool isAsciiPunctuation(char ch) {
-    return (ch >= '!' && ch <= '/') || (ch >= ':' && ch <= '@') || (ch >= '[' && ch <= '`') ||
-           (ch >= '{' && ch <= '~');
-}
-
 } // namespace
 
 std::vector<std::string> WeechatFifoDirectories(const WeechatEnvironment& environment) {
@@ -119,9 +114,10 @@ std::optional<WeechatBuffer> ParseWeechatBuffer(std::string_view name) {
 std::string WeechatSayLine(std::string_view buffer, std::string_view text) {
     std::string line(buffer);
     line += " *";
-    // "/" and any character set in weechat.look.command_chars would start a
-    // command; a reset byte first shows nothing and leaves the text a text.
-    if (!text.empty() && isAsciiPunctuation(text.front()))
+    // "/" and any character set in weechat.look.command_chars, which may be
+    // any character at all, would start a command; a reset byte first shows
+    // nothing and leaves the text a text. A colour code is no command character.
+    if (!text.starts_with('\x03'))
         line += '\x0f';
     line += text;
     line += '\n';

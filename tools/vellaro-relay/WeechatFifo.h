@@ -56,8 +56,9 @@ struct WeechatBuffer {
 };
 std::optional<WeechatBuffer> ParseWeechatBuffer(std::string_view name);
 
-// What WeeChat keeps of a text's budget: a text that starts with a character
-// it could take for a command character goes with a reset byte before it.
+// What WeeChat keeps of a text's budget: a text that does not start with a
+// colour code goes with a reset byte before it, since WeeChat may take any
+// other character for a command character.
 inline constexpr std::size_t WeechatGuardBytes = 1;
 
 // The FIFO line that has WeeChat say text in buffer as if it were typed
