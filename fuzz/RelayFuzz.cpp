@@ -17,6 +17,7 @@
 // irssi's script is one line.
 
 #include "FuzzCheck.h"
+#include "ShowableText.h"
 
 #include "HexchatRemote.h"
 #include "IrcFormatting.h"
@@ -63,38 +64,6 @@ std::uint64_t decimal(std::string_view digits) {
     return value;
 }
 
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = std::uint8_t(text[i]);
-        const std::size_t extra = lead < 0x80                   ? 0
-                                  : lead >= 0xC2 && lead < 0xE0 ? 1
-                                  : lead >= 0xE0 && lead < 0xF0 ? 2
-                                  : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                                : 9;
-        if (extra == 9 || text.size() - i <= extra)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((std::uint8_t(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-// Whether a terminal shows text as it is: well-formed UTF-8 without control
-// characters (C0, DEL, and C1, which is C2 80 to C2 9F).
-bool isShowable(std::string_view text) {
-    if (!isUtf8(text))
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = std::uint8_t(text[i]);
-        if (byte < 0x20 || byte == 0x7F ||
-            (byte == 0xC2 && i + 1 < text.size() && std::uint8_t(text[i + 1]) < 0xA0))
-            return false;
-    }
-    return true;
-}
-
 // Whether UTF-8 text holds a C1 control character (C2 80 to C2 9F).
 bool hasC1Control(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
@@ -108,7 +77,7 @@ bool hasC1Control(std::string_view text) {
 void checkShown(std::string_view text) {
     const std::string shown = ShownText(text);
     FUZZ_CHECK(shown.size() <= MaxShownBytes + std::string_view("…").size());
-    FUZZ_CHECK(isShowable(shown));
+    FUZZ_CHECK(IsShowable(shown));
     const bool plain =
         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; });
     if (plain && text.size() <= MaxShownBytes)
@@ -119,7 +88,7 @@ void checkPoke(std::string_view data) {
     const auto parsed = ParsePlayCommand(data);
     if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
         FUZZ_CHECK(!refusal->reason.empty() && refusal->reason.size() < 2 * MaxShownBytes);
-        FUZZ_CHECK(isShowable(refusal->reason));
+        FUZZ_CHECK(IsShowable(refusal->reason));
         return;
     }
     const PlayCommand& command = std::get<PlayCommand>(parsed);
@@ -265,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(wire.size() <= IrcLineLimit);
             FUZZ_CHECK((":" + source + " " + wire).size() <= IrcLineLimit);
             FUZZ_CHECK(IsSafeIrcText(event.text) && !event.text.empty());
-            FUZZ_CHECK(isUtf8(event.text));
+            FUZZ_CHECK(IsUtf8(event.text));
             // Neither a CTCP request nor a C1 control that a terminal obeys.
             FUZZ_CHECK(event.text.front() != '\x01');
             FUZZ_CHECK(!hasC1Control(event.text));

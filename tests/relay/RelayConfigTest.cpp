@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vellaro;
 using namespace vellaro::test;
 
@@ -149,10 +152,10 @@ TEST(RelayConfig, FilesThatCannotBeRead) {
     WriteFileBytes(dir.file("large.conf"), std::string(MaxRelayConfigBytes + 1, '#'));
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--config", dir.file("large.conf")}, dir.file("large.conf") + ": larger than 64 KiB"},
-        {{"--config", "/dev/zero"}, "/dev/zero: larger than 64 KiB"},
+        {{"--config", "/dev/zero"}, "/dev/zero: not a regular file"},
         {{"--config", dir.file("none.conf")},
          dir.file("none.conf") + ": No such file or directory"},
-        {{"--config", dir.path()}, dir.path() + ": Is a directory"},
+        {{"--config", dir.path()}, dir.path() + ": not a regular file"},
         {{"--tls", "--config"}, "--config needs a value"},
         {{"--config="}, "--config needs a value"},
     };
@@ -160,6 +163,62 @@ TEST(RelayConfig, FilesThatCannotBeRead) {
         const auto expanded = ExpandRelayConfigs(args);
         ASSERT_TRUE(std::holds_alternative<Refusal>(expanded)) << reason;
         EXPECT_EQ(std::get<Refusal>(expanded).reason.substr(0, reason.size()), reason);
+    }
+}
+
+// Whoever may change the file chooses the server and the password file.
+TEST(RelayConfig, OnlyAFileThatNoOneElseCanChange) {
+    TempDir dir;
+    const std::string path = dir.file("r.conf");
+    WriteFileBytes(path, "tls\n");
+    const auto expandedWith = [&](mode_t mode) {
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        return ExpandRelayConfigs({"--config", path});
+    };
+    for (const mode_t mode : {0600, 0644, 0400, 0444})
+        EXPECT_TRUE(std::holds_alternative<std::vector<RelayArgument>>(expandedWith(mode)))
+            << std::oct << mode;
+    for (const mode_t mode : {0620, 0602, 0666, 0660})
+        EXPECT_TRUE(std::holds_alternative<Refusal>(expandedWith(mode))) << std::oct << mode;
+    EXPECT_EQ(std::get<Refusal>(expandedWith(0664)).reason,
+              path + ": has mode 0664, so others may change it; make it 0644 or 0600 (chmod go-w)");
+
+    // A FIFO without a writer cannot hold the start.
+    ASSERT_EQ(::mkfifo(dir.file("fifo.conf").c_str(), 0600), 0);
+    EXPECT_EQ(std::get<Refusal>(ExpandRelayConfigs({"--config", dir.file("fifo.conf")})).reason,
+              dir.file("fifo.conf") + ": not a regular file");
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(std::get<Refusal>(ExpandRelayConfigs({"--config", path})).reason,
+              path + ": belongs to another user; a configuration file must be your own");
+}
+
+// The file's name, its keys and its values reach the log as escapes.
+TEST(RelayConfig, ItsTextsAreShownEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x1b]0;owned\x07 = 1\n", "r\\x1b.conf:1: unknown argument --\\x1b]0;owned\\x07=1"},
+        {"--\x1b[2J = 1\n", "r\\x1b.conf:1: the key --\\x1b[2J is written without"},
+        {"a\x1b b = 1\n", "r\\x1b.conf:1: a\\x1b b is not a key"},
+        {"nick\x9b =\n", "r\\x1b.conf:1: nick\\x9b = has no value"},
+        {Minimal + "nick = a\nb\x1b\n", "r\\x1b.conf:5: unknown argument --b\\x1b"},
+        {"server = h\nnick = a\x1b[1m b\nchannel = #art\n",
+         "r\\x1b.conf:2: --nick a\\x1b[1m b is not a nickname"},
+    };
+    for (const auto& [config, reason] : cases) {
+        const auto lines = ParseRelayConfig(config, "r\x1b.conf");
+        std::string said;
+        if (const auto* refusal = std::get_if<Refusal>(&lines)) {
+            said = refusal->reason;
+        } else {
+            const auto parsed = ParseRelayArguments(std::get<std::vector<RelayArgument>>(lines));
+            ASSERT_TRUE(std::holds_alternative<Refusal>(parsed)) << reason;
+            said = std::get<Refusal>(parsed).reason;
+        }
+        EXPECT_EQ(said.substr(0, reason.size()), reason);
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
     }
 }
 

@@ -1,17 +1,14 @@
 #include "PasswordFile.h"
 
+#include "OwnFile.h"
 #include "platform/DescriptorIo.h"
 #include "platform/FileDescriptor.h"
 #include "platform/IoError.h"
+#include "platform/ShownText.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vellaro {
 
@@ -26,25 +23,14 @@ struct WipedBuffer {
 } // namespace
 
 std::variant<std::string, Refusal> ReadPasswordFile(const std::string& path) {
-    const auto refuse = [&](const std::string& reason) { return Refusal{path + ": " + reason}; };
-    // Without O_NONBLOCK opening a FIFO would wait for a writer.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!file.valid())
-        return refuse(std::strerror(errno));
-    // The open file itself is judged, so that a name changed meanwhile cannot slip through.
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        return refuse(std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return refuse("not a regular file");
-    if (info.st_uid != ::geteuid())
-        return refuse("belongs to another user; a password file must be your own");
-    if ((info.st_mode & 077) != 0) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", unsigned(info.st_mode & 07777));
-        return refuse(std::string("has mode ") + mode +
-                      ", so others may read or change it; make it 0600 (chmod 600)");
-    }
+    auto opened = OpenOwnFile(
+        path, {"a password file", 077, "read or change it", "make it 0600 (chmod 600)"});
+    if (auto* refusal = std::get_if<Refusal>(&opened))
+        return std::move(*refusal);
+    const FileDescriptor file = std::move(std::get<FileDescriptor>(opened));
+    const auto refuse = [&](const std::string& reason) {
+        return Refusal{ShownText(path) + ": " + reason};
+    };
 
     WipedBuffer buffer;
     std::size_t length = 0;

@@ -1,8 +1,10 @@
 #include "RelayConfig.h"
 
+#include "OwnFile.h"
 #include "platform/DescriptorIo.h"
 #include "platform/DirectoryEntries.h"
 #include "platform/IoError.h"
+#include "platform/ShownText.h"
 
 namespace vellaro {
 
@@ -18,16 +20,21 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::variant<std::vector<RelayArgument>, Refusal> readRelayConfig(const std::string& path) {
+    // Whoever may change the file chooses the server and the password file.
+    auto opened = OpenOwnFile(
+        path, {"a configuration file", 022, "change it", "make it 0644 or 0600 (chmod go-w)"});
+    if (auto* refusal = std::get_if<Refusal>(&opened))
+        return std::move(*refusal);
     std::string text;
     try {
-        const FileDescriptor file = OpenForReading(path);
         // One byte more than allowed shows a file that is too large.
-        text = ReadAtMost(file.get(), MaxRelayConfigBytes + 1);
+        text = ReadAtMost(std::get<FileDescriptor>(opened).get(), MaxRelayConfigBytes + 1);
     } catch (const IoError& error) {
-        return Refusal{path + ": " + error.what()};
+        return Refusal{ShownText(path) + ": " + error.what()};
     }
     if (text.size() > MaxRelayConfigBytes)
-        return Refusal{path + ": larger than 64 KiB, too large for a configuration file"};
+        return Refusal{ShownText(path) +
+                       ": larger than 64 KiB, too large for a configuration file"};
     return ParseRelayConfig(text, path);
 }
 
@@ -43,7 +50,7 @@ std::variant<std::vector<RelayArgument>, Refusal> ParseRelayConfig(std::string_v
         const std::string_view line = trimmed(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
-        const std::string origin = path + ':' + std::to_string(number);
+        const std::string origin = ShownText(path) + ':' + std::to_string(number);
         if (line.empty() || line.starts_with('#') || line.starts_with(';'))
             continue;
         const auto refuse = [&](const std::string& reason) {
@@ -57,16 +64,16 @@ std::variant<std::vector<RelayArgument>, Refusal> ParseRelayConfig(std::string_v
         if (key.empty())
             return refuse("no key before =");
         if (key.starts_with('-'))
-            return refuse("the key " + key + " is written without the leading -");
+            return refuse("the key " + ShownText(key) + " is written without the leading -");
         if (key.find_first_of(Blanks) != std::string::npos)
-            return refuse(key + " is not a key: a line is key = value, or a key alone");
+            return refuse(ShownText(key) + " is not a key: a line is key = value, or a key alone");
         if (key == "config")
             return refuse("config cannot be given in a configuration file");
         std::string argument = "--" + key;
         if (equals != std::string_view::npos) {
             const std::string_view value = trimmed(line.substr(equals + 1));
             if (value.empty())
-                return refuse(key + " = has no value");
+                return refuse(ShownText(key) + " = has no value");
             argument += '=';
             argument += value;
         }

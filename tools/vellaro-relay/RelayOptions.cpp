@@ -4,6 +4,7 @@
 #include "WeechatFifo.h"
 
 #include "platform/DirectoryEntries.h"
+#include "platform/ShownText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -210,7 +211,7 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         const auto option = std::find_if(std::begin(known), std::end(known),
                                          [&](const Option& entry) { return name == entry.name; });
         if (option == std::end(known))
-            return at(arg.origin, "unknown argument " + arg.text);
+            return at(arg.origin, "unknown argument " + ShownText(arg.text));
         given.emplace_back(option, arg.origin);
         if (option->flag) {
             if (equals != std::string::npos)
@@ -224,7 +225,7 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         else if (i + 1 < args.size() && args[i + 1].origin == arg.origin) // never the next line
             value = args[++i].text;
         else
-            return at(arg.origin, arg.text + " needs a value");
+            return at(arg.origin, ShownText(arg.text) + " needs a value");
         if (option->path && !arg.directory.empty() && !value.empty() && !value.starts_with('/'))
             value = JoinPath(arg.directory, value);
         *option->value = std::move(value);
@@ -233,7 +234,8 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
     if (!via.empty()) {
         const auto parsed = parseVia(via);
         if (!parsed)
-            return refuse("--via", "--via " + via + " is not one of irc, weechat, irssi, hexchat");
+            return refuse("--via", "--via " + ShownText(via) +
+                                       " is not one of irc, weechat, irssi, hexchat");
         options.via = *parsed;
     }
     for (const auto& [option, origin] : given)
@@ -245,7 +247,7 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
     if (!prefixLength.empty()) {
         const auto bytes = parseNumber(prefixLength, 1, 400);
         if (!bytes)
-            return refuse("--prefix-length", "--prefix-length " + prefixLength +
+            return refuse("--prefix-length", "--prefix-length " + ShownText(prefixLength) +
                                                  " is not a number of bytes from 1 to 400");
         options.prefixLength = std::size_t(*bytes);
     }
@@ -257,7 +259,7 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         if (!ParseWeechatBuffer(options.buffer))
             return options.buffer.empty()
                        ? Refusal{"--via weechat needs --buffer irc.NETWORK.#CHANNEL"}
-                       : refuse("--buffer", "--buffer " + options.buffer +
+                       : refuse("--buffer", "--buffer " + ShownText(options.buffer) +
                                                 " is not a buffer irc.NETWORK.#CHANNEL");
         if (!options.fifo.empty() && !isPath(options.fifo))
             return refuse("--fifo", "--fifo is not a path");
@@ -267,10 +269,11 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         if (!isChannel(options.channel))
             return options.channel.empty()
                        ? Refusal{"--via " + std::string(viaName(options.via)) + " needs --channel"}
-                       : refuse("--channel",
-                                "--channel " + options.channel + " is not a channel name");
+                       : refuse("--channel", "--channel " + ShownText(options.channel) +
+                                                 " is not a channel name");
         if (!options.network.empty() && !isWord(options.network))
-            return refuse("--network", "--network " + options.network + " is not a network's name");
+            return refuse("--network",
+                          "--network " + ShownText(options.network) + " is not a network's name");
         if (!options.socket.empty() && !isPath(options.socket))
             return refuse("--socket", "--socket is not a path");
         return options;
@@ -280,19 +283,20 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         return Refusal{"--server, --nick and --channel are required"};
     const auto parsedServer = parseServer(server);
     if (!parsedServer)
-        return refuse("--server", "--server " + server + " is not HOST[:PORT]");
+        return refuse("--server", "--server " + ShownText(server) + " is not HOST[:PORT]");
     options.host = parsedServer->host;
     options.port = parsedServer->port != 0 ? parsedServer->port : options.tls ? 6697 : 6667;
     if (!isNick(options.nick))
-        return refuse("--nick", "--nick " + options.nick + " is not a nickname");
+        return refuse("--nick", "--nick " + ShownText(options.nick) + " is not a nickname");
     if (!isChannel(options.channel))
-        return refuse("--channel", "--channel " + options.channel + " is not a channel name");
+        return refuse("--channel",
+                      "--channel " + ShownText(options.channel) + " is not a channel name");
     if (!timeout.empty()) {
         // A whole number of seconds, 1 to a day.
         const auto seconds = parseNumber(timeout, 1, 86400);
         if (!seconds)
-            return refuse("--timeout",
-                          "--timeout " + timeout + " is not a number of seconds from 1 to 86400");
+            return refuse("--timeout", "--timeout " + ShownText(timeout) +
+                                           " is not a number of seconds from 1 to 86400");
         options.timeoutSeconds = *seconds;
     }
     if (!options.caFile.empty() && !options.tls)
