@@ -9,6 +9,7 @@
 #include "support/KillPartWay.h"
 #include "support/Restoring.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -106,6 +107,35 @@ TEST(FailingCalls, FsyncOrCloseFailingFailsTheSave) {
                 EXPECT_EQ(ReadFileBytes(path), "old") << what;
             }
         }
+    }
+}
+
+// A file written in place (its directory takes no new file) reports a failed
+// fsync or close too: the bytes may never reach the device.
+TEST(FailingCalls, FsyncOrCloseFailingFailsAnInPlaceSave) {
+    for (bool* which : {&failFsync, &failCloseOfWrittenFiles}) {
+        const char* what = which == &failFsync ? "fsync" : "close";
+        TempDir dir;
+        const std::string path = dir.file("pic.txt");
+        WriteFileBytes(path, "old");
+        ::chmod(path.c_str(), 0666);
+        ::chmod(dir.path().c_str(), 0555);
+        const int error = RunUnprivileged([&] {
+            *which = true; // in the child alone
+            ReplacingFile file;
+            if (file.open(path) != 0)
+                return 1;
+            try {
+                file.write("new");
+                file.commit();
+            } catch (const IoError& raised) {
+                return raised.error();
+            }
+            return 0;
+        });
+        ::chmod(dir.path().c_str(), 0777);
+        EXPECT_EQ(error, EIO) << what;
+        EXPECT_EQ(EntriesOf(dir.path()), Strings{"pic.txt"}) << what;
     }
 }
 

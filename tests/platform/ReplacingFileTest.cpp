@@ -108,69 +108,105 @@ TEST(ReplacingFile, DanglingLinkGetsTheFileItNames) {
 
 volatile sig_atomic_t alarms = 0;
 
-// A pipe written in place, read slowly on the other side, while a timer
-// signal without SA_RESTART keeps interrupting the write: every byte arrives.
+// A pipe read slowly on the other side, while a timer signal without
+// SA_RESTART keeps interrupting the writer: every byte arrives, whether the
+// save opens a FIFO by its name or writes a descriptor of its own that the
+// caller left non-blocking (where the wait for room is cut short too).
 TEST(ReplacingFile, InterruptedWriteToAPipeDeliversEveryByte) {
-    TempDir dir;
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-    const std::string content = patterned(1024 * 1024);
-
-    // The reader's end is open before the writer comes, so the open cannot fail.
-    const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(readEnd, 0);
-    // A writer held until the save's own is open: without one the reader
-    // could meet the end of the FIFO before the save begins.
-    const int heldWriter = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(heldWriter, 0);
-    const pid_t reader = ::fork();
-    ASSERT_GE(reader, 0);
-    if (reader == 0) {
-        ::close(heldWriter);
-        ::fcntl(readEnd, F_SETFL, 0);
-        std::string got;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(readEnd, buffer, sizeof buffer);
-            if (n > 0)
-                got.append(buffer, std::size_t(n));
-            else if (n == 0 || errno != EINTR)
-                break;
-            ::usleep(100);
+    for (const bool ownDescriptor : {false, true}) {
+        SCOPED_TRACE(ownDescriptor ? "a non-blocking descriptor of its own" : "a FIFO by name");
+        TempDir dir;
+        const std::string content = patterned(1024 * 1024);
+        std::string name;
+        int readEnd = -1;
+        int heldWriter = -1;
+        if (ownDescriptor) {
+            int ends[2];
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            readEnd = ends[0];
+            heldWriter = ends[1];
+            ASSERT_EQ(::fcntl(heldWriter, F_SETFL, O_NONBLOCK), 0);
+            name = "/dev/fd/" + std::to_string(heldWriter);
+        } else {
+            name = dir.file("fifo");
+            ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+            // The reader's end is open before the writer comes, so the open
+            // cannot fail; a writer is held until the save's own is open:
+            // without one the reader could meet the end of the FIFO before
+            // the save begins.
+            readEnd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(readEnd, 0);
+            heldWriter = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(heldWriter, 0);
         }
-        ::_exit(got == content ? 0 : 1);
-    }
-
-    struct sigaction action {};
-    action.sa_handler = [](int) { alarms = alarms + 1; };
-    struct sigaction previous {};
-    ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
-    const itimerval every{{0, 200}, {0, 200}};
-    ASSERT_EQ(::setitimer(ITIMER_REAL, &every, nullptr), 0);
-    int error = 0;
-    {
-        ReplacingFile file;
-        error = file.open(fifo);
-        ::close(heldWriter);
-        ::close(readEnd);
-        try {
-            if (!error) {
-                file.write(content);
-                file.commit();
+        const pid_t reader = ::fork();
+        ASSERT_GE(reader, 0);
+        if (reader == 0) {
+            ::close(heldWriter);
+            ::fcntl(readEnd, F_SETFL, 0);
+            std::string got;
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(readEnd, buffer, sizeof buffer);
+                if (n > 0)
+                    got.append(buffer, std::size_t(n));
+                else if (n == 0 || errno != EINTR)
+                    break;
+                ::usleep(100);
             }
-        } catch (const IoError& raised) {
-            error = raised.error();
+            ::_exit(got == content ? 0 : 1);
         }
-    }
-    const itimerval stop{};
-    ::setitimer(ITIMER_REAL, &stop, nullptr);
-    ::sigaction(SIGALRM, &previous, nullptr);
+        ::close(readEnd);
 
-    int status = 0;
-    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
-    EXPECT_EQ(error, 0) << std::strerror(error);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader missed bytes";
-    EXPECT_GT(alarms, 10) << "the write was hardly interrupted";
+        alarms = 0;
+        struct sigaction action {};
+        action.sa_handler = [](int) { alarms = alarms + 1; };
+        struct sigaction previous {};
+        ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
+        const itimerval every{{0, 200}, {0, 200}};
+        ASSERT_EQ(::setitimer(ITIMER_REAL, &every, nullptr), 0);
+        int error = 0;
+        {
+            ReplacingFile file;
+            error = file.open(name);
+            ::close(heldWriter);
+            try {
+                if (!error) {
+                    file.write(content);
+                    file.commit();
+                }
+            } catch (const IoError& raised) {
+                error = raised.error();
+            }
+        }
+        const itimerval stop{};
+        ::setitimer(ITIMER_REAL, &stop, nullptr);
+        ::sigaction(SIGALRM, &previous, nullptr);
+
+        int status = 0;
+        ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+        EXPECT_EQ(error, 0) << std::strerror(error);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader missed bytes";
+        EXPECT_GT(alarms, 10) << "the write was hardly interrupted";
+    }
+}
+
+// Root saving another user's file leaves it that user's, with its bits.
+TEST(ReplacingFile, RootKeepsTheOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can save as another user's file";
+    TempDir dir;
+    const std::string path = dir.file("pic.txt");
+    WriteFileBytes(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+    ASSERT_EQ(save(path, "new"), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(ReadFileBytes(path), "new");
 }
 
 // The file systems a save meets: the machine's own, and small ones of the
@@ -253,6 +289,58 @@ INSTANTIATE_TEST_SUITE_P(
         InPlaceCase{"full, free space checked where none can be reserved", ScratchMount::Kind::Ext2,
                     true, 0, ENOSPC},
         InPlaceCase{"over the file-size limit", ScratchMount::Kind::Ext4, false, 20000, EFBIG}));
+
+// New content that fits is written in place whatever is left around it: a
+// file that shrinks on a file system without a byte free (only growth asks
+// for space), and a file exactly at the file-size limit (one byte more is
+// refused before anything is written).
+struct FittingCase {
+    const char* what;
+    ScratchMount::Kind kind;
+    std::size_t oldSize;
+    std::size_t newSize;
+    bool fill;      // leave the file system without a free byte
+    long sizeLimit; // the file-size limit, or 0 for none
+    int error;      // what the save fails with; 0: the new content is there
+};
+
+void PrintTo(const FittingCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class InPlaceFitting : public testing::TestWithParam<FittingCase> {};
+
+TEST_P(InPlaceFitting, WritesWhatFitsAndRefusesWhatDoesNot) {
+    const FittingCase& c = GetParam();
+    const ScratchMount mount(c.kind, 1 << 20);
+    if (!mount.mounted())
+        GTEST_SKIP() << mount.why();
+    const std::string path = mount.file("pic.txt");
+    const std::string old = patterned(c.oldSize, 'A');
+    WriteFileBytes(path, old);
+    ::chmod(path.c_str(), 0666);
+    if (c.fill)
+        FillFileSystem(mount.file("filler"));
+    ::chmod(mount.path().c_str(), 0555);
+    const std::string content = patterned(c.newSize);
+    const auto inPlaceSave = [&] { return RunUnprivileged([&] { return save(path, content); }); };
+    const int error =
+        c.sizeLimit > 0 ? RunWithFileSizeLimit(c.sizeLimit, inPlaceSave) : inPlaceSave();
+    ::chmod(mount.path().c_str(), 0777);
+    EXPECT_EQ(error, c.error) << std::strerror(error);
+    EXPECT_EQ(ReadFileBytes(path), c.error ? old : content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InPlaceFitting,
+    testing::Values(FittingCase{"shrinking, full, no reservation", ScratchMount::Kind::Ext2, 40000,
+                                10, true, 0, 0},
+                    FittingCase{"shrinking, full, space reserved", ScratchMount::Kind::Tmpfs, 40000,
+                                10, true, 0, 0},
+                    FittingCase{"exactly at the file-size limit", ScratchMount::Kind::Ext4, 100,
+                                5000, false, 5000, 0},
+                    FittingCase{"a byte over the file-size limit", ScratchMount::Kind::Ext4, 100,
+                                5001, false, 5000, EFBIG}));
 
 // With room enough, the file in place ends up holding exactly the new content,
 // shorter or longer than the old.

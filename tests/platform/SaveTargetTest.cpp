@@ -55,6 +55,9 @@ TEST(SaveTarget, OwnDescriptorsAndPseudoFiles) {
         // a link in the directory part leads under /proc/ too
         {dir.file("fds/") + spareText, Kind::InPlace, -1, ""},
         {heldName, Kind::InPlace, -1, fs::canonical(dir.file("held.txt")).string()},
+        // numbers the kernel would not take for a descriptor: never read as one
+        {"/dev/fd/0" + spareText, Kind::InPlace, -1, ""},
+        {"/dev/fd/4294967297", Kind::InPlace, -1, ""},
     };
     for (const Case& c : cases) {
         const SaveTarget target = FindSaveTarget(c.name);

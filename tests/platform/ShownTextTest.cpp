@@ -36,6 +36,13 @@ TEST(ShownText, EscapesControlsAndBytesOutsideUtf8) {
          "\\xc0\\xaf \\xe0\\x80\\xaf \\xf0\\x80\\x80\\xaf"},
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        // the edges of each rule: the last control, the last character of
+        // two bytes, the first of three and of four, the last before the
+        // surrogates and the last there is; a lead byte past them all
+        {"\x1f \x20", "\\x1f  "},
+        {"\xdf\xbf \xe0\xa0\x80 \xf0\x90\x80\x80", "\xdf\xbf \xe0\xa0\x80 \xf0\x90\x80\x80"},
+        {"\xed\x9f\xbf \xf4\x8f\xbf\xbf", "\xed\x9f\xbf \xf4\x8f\xbf\xbf"},
+        {"\xf5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShownText(c.text), c.shown) << c.text;

@@ -56,18 +56,22 @@ TEST_F(WriterFile, WritesAndReplaces) {
     EXPECT_TRUE(messages.errors.empty());
 }
 
+// A file saved over keeps its own bits, those that the umask would take from a
+// new file too; a new file gets 0666 less the umask, as a plain create would.
 TEST_F(WriterFile, KeepsPermissionBits) {
-    const std::string path = dir.file("pic.txt");
-    WriteFileBytes(path, "old");
-    ::chmod(path.c_str(), 0640);
-    ASSERT_TRUE(WritePictureText(path));
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-
-    const std::string fresh = dir.file("new.txt");
     const mode_t mask = ::umask(022);
     const ScopeExit maskBack([mask] { ::umask(mask); });
+    const std::string path = dir.file("pic.txt");
+    struct stat st {};
+    for (const mode_t mode : {0666u, 0664u, 0646u, 0640u}) {
+        WriteFileBytes(path, "old");
+        ::chmod(path.c_str(), mode);
+        ASSERT_TRUE(WritePictureText(path));
+        ::stat(path.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    }
+
+    const std::string fresh = dir.file("new.txt");
     ASSERT_TRUE(WritePictureText(fresh));
     ::stat(fresh.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
