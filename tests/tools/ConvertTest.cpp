@@ -1,3 +1,4 @@
+#include "support/Restoring.h"
 #include "support/TempDir.h"
 #include "Version.h"
 
@@ -5,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -119,6 +122,41 @@ TEST(Convert, ReadsStandardInputToItsEnd) {
                                                   "04AB\r\n")
             << input;
     }
+}
+
+// Standard input that the caller left non-blocking (a pipe it shares), with a
+// writer that pauses: the reading waits for the rest instead of failing.
+TEST(Convert, ReadsANonBlockingStandardInputToItsEnd) {
+    TempDir dir;
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_EQ(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    const std::string out = dir.file("out");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(ends[0], STDIN_FILENO);
+        ::execl(VELLARO_CONVERT, VELLARO_CONVERT, "-", out.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    // A converter that gave up early fails the check below, not the test.
+    const auto pipeSignal = std::signal(SIGPIPE, SIG_IGN);
+    const ScopeExit pipeSignalBack([pipeSignal] { std::signal(SIGPIPE, pipeSignal); });
+    const auto send = [&](const char* bytes) {
+        return ::write(ends[1], bytes, std::strlen(bytes)) == ssize_t(std::strlen(bytes));
+    };
+    EXPECT_TRUE(send("\x03"
+                     "4A"));
+    ::usleep(200 * 1000);
+    EXPECT_TRUE(send("B"));
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFileBytes(out), "\x03"
+                                  "04AB\r\n");
 }
 
 // A name of one of its own descriptors is written through that descriptor at
