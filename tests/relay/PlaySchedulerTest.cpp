@@ -186,6 +186,19 @@ TEST(PlayScheduler, QueueIsBoundedByCountAndBytes) {
     EXPECT_FALSE(scheduler.add(play(manyEmpty, 1000ms)));
     scheduler.clear();
     EXPECT_TRUE(scheduler.add(play({std::string(2 * MaxQueuedBytes, 'x')}, 1000ms)));
+    scheduler.clear();
+
+    // A play played to its end gives its bytes back: with another still
+    // waiting, one as large as the finished one has room again.
+    const std::string most(MaxQueuedBytes * 3 / 5, 'x');
+    ASSERT_TRUE(scheduler.add(play({most}, 0ms, "/large")));
+    ASSERT_TRUE(scheduler.add(play({"a", "b"}, 1000ms, "/waiting")));
+    const auto due = scheduler.poll(0ms);
+    ASSERT_FALSE(due.events.empty());
+    EXPECT_EQ(due.events.back(), (PlayEvent{PlayEvent::Kind::Finished, "", "/large", 1, 1, false}));
+    EXPECT_EQ(due.wakeAt, 1000ms) << "the next play is not waiting";
+    EXPECT_TRUE(scheduler.add(play({most}, 0ms, "/as large")));
+    EXPECT_FALSE(scheduler.add(play({most}, 0ms, "/one more")));
 }
 
 } // namespace

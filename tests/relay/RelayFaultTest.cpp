@@ -304,6 +304,33 @@ private slots:
         QCOMPARE(server.connections(), 1);
         QVERIFY(!relay.output().contains("connection lost"));
     }
+
+    // A PING whose answer, CR LF included, is 512 bytes is answered; one whose
+    // answer would be a byte longer gets none rather than an over-long line,
+    // and the connection goes on.
+    void pongAtTheLineLimit() {
+        const std::size_t limit = 512; // the protocol's, CR LF included
+        const std::string longest(limit - std::string_view("PONG :\r\n").size(), 't');
+        ScriptedServer server([&](ScriptedServer::Connection& c) {
+            if (!c.welcome(Channel))
+                return;
+            c.send("PING :" + longest + "\r\nPING :" + longest + "u\r\nPING :after\r\n");
+            c.serveUntilClosed();
+        });
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        QVERIFY(relay.waitForOutput("joined #art", 5000));
+        QVERIFY(ScriptedServer::waitUntil([&] { return holds(server.linesOf(1), "PONG :after"); },
+                                          5000));
+        std::vector<std::string> pongs;
+        for (const std::string& line : server.linesOf(1)) {
+            QVERIFY2(line.size() + 2 <= limit, line.c_str());
+            if (line.starts_with("PONG "))
+                pongs.push_back(line);
+        }
+        QCOMPARE(pongs, (std::vector<std::string>{"PONG :" + longest, "PONG :after"}));
+        QVERIFY(!relay.output().contains("connection lost"));
+    }
 };
 
 QTEST_GUILESS_MAIN(RelayFaultTest)

@@ -154,4 +154,43 @@ TEST(RelayOptions, RefusedWhereTheyDoNotApply) {
     }
 }
 
+// The bounds at their edges: the longest --prefix-length is taken and the
+// next refused; a byte that would end a line or a name early (NUL, BEL, CR,
+// LF, a space, a comma in a channel's list) is refused in a channel's name,
+// in a network's and in a buffer's, however the relay reaches the channel.
+TEST(RelayOptions, BoundsAtTheirEdges) {
+    using Args = std::vector<std::string>;
+    const auto accepted = [](const Args& args) {
+        return std::holds_alternative<RelayOptions>(ParseRelayArguments(args));
+    };
+    const auto parsed =
+        ParseRelayArguments(Args{"--via", "irssi", "--channel", "#a", "--prefix-length", "400"});
+    ASSERT_TRUE(std::holds_alternative<RelayOptions>(parsed));
+    EXPECT_EQ(std::get<RelayOptions>(parsed).prefixLength, 400u);
+    EXPECT_FALSE(accepted({"--via", "irssi", "--channel", "#a", "--prefix-length", "401"}));
+    EXPECT_TRUE(accepted({"--via", "irssi", "--channel", "#a", "--prefix-length", "1"}));
+
+    const std::string nul(1, '\0');
+    for (const std::string& bad : {nul, std::string("\a"), std::string("\r"), std::string("\n"),
+                                   std::string(" "), std::string(",")}) {
+        const std::string channel = "#a" + bad + "b";
+        const std::string shown = testing::PrintToString(channel);
+        EXPECT_FALSE(accepted({"--server", "h", "--nick", "art", "--channel", channel})) << shown;
+        EXPECT_FALSE(accepted({"--via", "irssi", "--channel", channel})) << shown;
+        EXPECT_FALSE(accepted({"--via", "hexchat", "--channel", channel})) << shown;
+    }
+    for (const std::string& bad : {nul, std::string("\r"), std::string("\n"), std::string(" ")}) {
+        const std::string network = "net" + bad + "work";
+        const std::string shown = testing::PrintToString(network);
+        EXPECT_FALSE(accepted({"--via", "irssi", "--channel", "#a", "--network", network}))
+            << shown;
+        EXPECT_FALSE(accepted({"--via", "hexchat", "--channel", "#a", "--network", network}))
+            << shown;
+        EXPECT_FALSE(accepted({"--via", "weechat", "--buffer", "irc." + network + ".#a"})) << shown;
+        EXPECT_FALSE(accepted({"--via", "weechat", "--buffer", "irc.net.#a" + bad})) << shown;
+    }
+    EXPECT_TRUE(accepted({"--via", "irssi", "--channel", "#a", "--network", "network"}));
+    EXPECT_TRUE(accepted({"--via", "weechat", "--buffer", "irc.network.#a"}));
+}
+
 } // namespace
