@@ -2,9 +2,9 @@
 #include "PairedCase.h"
 #include "Suites.h"
 
-#include "IrcFormatting.h"
-#include "IrcMessage.h"
-#include "PlayFile.h"
+#include "relay/IrcFormatting.h"
+#include "relay/IrcMessage.h"
+#include "relay/PlayFile.h"
 #include "textfile/ColorTextWriter.h"
 
 #include <string>

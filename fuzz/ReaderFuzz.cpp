@@ -12,8 +12,8 @@
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
 
-#include "CountingSource.h"
-#include "ReferenceReader.h"
+#include "oracle/CountingSource.h"
+#include "oracle/ReferenceReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,8 +11,8 @@
 #include "FuzzCheck.h"
 #include "ShowableText.h"
 
-#include "RelayConfig.h"
-#include "RelayOptions.h"
+#include "relay/RelayConfig.h"
+#include "relay/RelayOptions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "HexchatRemote.h"
-#include "IrcMessage.h"
+#include "relay/HexchatRemote.h"
+#include "relay/IrcMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "IrcFormatting.h"
+#include "relay/IrcFormatting.h"
 
-#include "IrcReader.h"
+#include "oracle/IrcReader.h"
 #include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>

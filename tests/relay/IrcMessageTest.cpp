@@ -1,4 +1,4 @@
-#include "IrcMessage.h"
+#include "relay/IrcMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "IrssiScript.h"
+#include "relay/IrssiScript.h"
 
 #include <gtest/gtest.h>
 

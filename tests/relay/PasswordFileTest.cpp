@@ -1,4 +1,4 @@
-#include "PasswordFile.h"
+#include "relay/PasswordFile.h"
 
 #include "support/TempDir.h"
 

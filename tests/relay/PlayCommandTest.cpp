@@ -1,4 +1,4 @@
-#include "PlayCommand.h"
+#include "relay/PlayCommand.h"
 
 #include <gtest/gtest.h>
 

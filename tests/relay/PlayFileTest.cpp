@@ -1,4 +1,4 @@
-#include "PlayFile.h"
+#include "relay/PlayFile.h"
 
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"

@@ -1,6 +1,6 @@
-#include "PlayScheduler.h"
+#include "relay/PlayScheduler.h"
 
-#include "IrcMessage.h"
+#include "relay/IrcMessage.h"
 
 #include <gtest/gtest.h>
 

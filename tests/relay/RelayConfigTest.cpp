@@ -1,4 +1,4 @@
-#include "RelayConfig.h"
+#include "relay/RelayConfig.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "RelayOptions.h"
+#include "relay/RelayOptions.h"
 
 #include <gtest/gtest.h>
 

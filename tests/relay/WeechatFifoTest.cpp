@@ -1,4 +1,4 @@
-#include "WeechatFifo.h"
+#include "relay/WeechatFifo.h"
 
 #include <gtest/gtest.h>
 

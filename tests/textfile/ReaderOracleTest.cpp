@@ -2,8 +2,8 @@
 #include "textfile/ColorTextDecoder.h"
 #include "textfile/ColorTextReader.h"
 
-#include "CountingSource.h"
-#include "ReferenceReader.h"
+#include "oracle/CountingSource.h"
+#include "oracle/ReferenceReader.h"
 
 #include <gtest/gtest.h>
 #include <random>

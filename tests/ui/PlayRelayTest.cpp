@@ -1,11 +1,11 @@
 // "Play !" in the editor, through vellaro-relay, into a channel of a real IRC
 // server, as a member of the channel sees it.
 
-#include "IrcReader.h"
-#include "IrcServer.h"
-#include "IrcTestClient.h"
+#include "oracle/IrcReader.h"
+#include "relay/harness/IrcServer.h"
+#include "relay/harness/IrcTestClient.h"
 #include "MainWindowFixture.h"
-#include "RelayProcess.h"
+#include "relay/harness/RelayProcess.h"
 
 #include "picture/Palette.h"
 #include "platform/Cp1252.h"

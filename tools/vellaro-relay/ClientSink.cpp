@@ -1,7 +1,7 @@
 #include "ClientSink.h"
 
 #include "HexchatSink.h"
-#include "IrssiScript.h"
+#include "relay/IrssiScript.h"
 #include "IrssiSink.h"
 #include "RelayLog.h"
 #include "WeechatSink.h"

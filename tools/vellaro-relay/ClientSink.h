@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ClientRefusal.h"
+#include "relay/ClientRefusal.h"
 #include "PlaySink.h"
-#include "Refusal.h"
-#include "RelayOptions.h"
+#include "relay/Refusal.h"
+#include "relay/RelayOptions.h"
 
 #include <cstddef>
 #include <memory>

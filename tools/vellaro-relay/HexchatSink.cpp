@@ -1,7 +1,7 @@
 #include "HexchatSink.h"
 
-#include "HexchatRemote.h"
-#include "IrcMessage.h"
+#include "relay/HexchatRemote.h"
+#include "relay/IrcMessage.h"
 #include "platform/ShownText.h"
 
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 #include "IrcConnection.h"
 
-#include "IrcFormatting.h"
-#include "IrcMessage.h"
+#include "relay/IrcFormatting.h"
+#include "relay/IrcMessage.h"
 #include "RelayLog.h"
 #include "platform/ShownText.h"
 

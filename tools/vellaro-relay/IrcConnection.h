@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PlaySink.h"
-#include "RelayOptions.h"
+#include "relay/RelayOptions.h"
 
 #include <QByteArray>
 #include <QList>

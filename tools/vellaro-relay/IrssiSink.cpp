@@ -1,7 +1,7 @@
 #include "IrssiSink.h"
 
-#include "IrcMessage.h"
-#include "IrssiScript.h"
+#include "relay/IrcMessage.h"
+#include "relay/IrssiScript.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "Relay.h"
 
-#include "PlayCommand.h"
-#include "PlayFile.h"
+#include "relay/PlayCommand.h"
+#include "relay/PlayFile.h"
 #include "PlaySink.h"
 #include "RelayLog.h"
 #include "dde/DdeContract.h"

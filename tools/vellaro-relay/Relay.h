@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FloodPacer.h"
-#include "PlayScheduler.h"
-#include "Refusal.h"
-#include "RelayOptions.h"
+#include "relay/FloodPacer.h"
+#include "relay/PlayScheduler.h"
+#include "relay/Refusal.h"
+#include "relay/RelayOptions.h"
 #include "dde/DdeServer.h"
 
 #include <QElapsedTimer>

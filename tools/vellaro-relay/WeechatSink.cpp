@@ -1,6 +1,6 @@
 #include "WeechatSink.h"
 
-#include "IrcMessage.h"
+#include "relay/IrcMessage.h"
 #include "platform/ShownText.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientSink.h"
-#include "WeechatFifo.h"
+#include "relay/WeechatFifo.h"
 #include "platform/FileDescriptor.h"
 
 #include <optional>

@@ -2,13 +2,13 @@
 // connection of its own or through the IRC client the user runs.
 
 #include "ClientSink.h"
-#include "EnvironmentSecret.h"
+#include "relay/EnvironmentSecret.h"
 #include "IrcConnection.h"
-#include "PasswordFile.h"
+#include "relay/PasswordFile.h"
 #include "Relay.h"
-#include "RelayConfig.h"
+#include "relay/RelayConfig.h"
 #include "RelayLog.h"
-#include "RelayOptions.h"
+#include "relay/RelayOptions.h"
 #include "TerminationSignals.h"
 #include "Version.h"
 
