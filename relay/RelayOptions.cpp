@@ -151,12 +151,35 @@ bool isPath(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
 }
 
-} // namespace
+// A refusal that concerns an argument starts with where it was given.
+Refusal at(const std::string& origin, std::string reason) {
+    return Refusal{origin.empty() ? std::move(reason) : origin + ": " + reason};
+}
 
-std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayArgument>& args) {
+// What the arguments say, read but not yet checked against each other.
+struct ReadArguments {
     RelayOptions options;
     std::string via, server, timeout, prefixLength;
     bool noThrottle = false;
+    struct Given {
+        const char* name;
+        unsigned vias; // the --via it applies to
+        std::string origin;
+    };
+    std::vector<Given> given; // in order
+
+    // A refusal of an option's value names where it was given last: the line
+    // of the file that gave it.
+    Refusal refuse(std::string_view option, std::string reason) const {
+        const auto last = std::find_if(given.rbegin(), given.rend(),
+                                       [&](const Given& entry) { return option == entry.name; });
+        return at(last == given.rend() ? std::string() : last->origin, std::move(reason));
+    }
+};
+
+// Each argument's option and value; stops at --help or --version.
+std::optional<Refusal> readArguments(const std::vector<RelayArgument>& args, ReadArguments& read) {
+    RelayOptions& options = read.options;
     struct Option {
         const char* name;
         unsigned vias;                // the --via it applies to
@@ -165,45 +188,33 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         bool path = false; // relative to the directory of the argument that gives it
     };
     const Option known[] = {
-        {"--via", All, &via},
-        {"--server", Irc, &server},
+        {"--via", All, &read.via},
+        {"--server", Irc, &read.server},
         {"--nick", Irc, &options.nick},
         {"--channel", Irc | Irssi | Hexchat, &options.channel},
         {"--tls", Irc, nullptr, &options.tls},
         {"--ca-file", Irc, &options.caFile, nullptr, true},
-        {"--no-throttle", Irc, nullptr, &noThrottle},
-        {"--timeout", Irc, &timeout},
+        {"--no-throttle", Irc, nullptr, &read.noThrottle},
+        {"--timeout", Irc, &read.timeout},
         {"--password-file", Irc, &options.passwordFile, nullptr, true},
         {"--buffer", Weechat, &options.buffer},
         {"--fifo", Weechat, &options.fifo, nullptr, true},
         {"--network", Irssi | Hexchat, &options.network},
         {"--socket", Irssi, &options.socket, nullptr, true},
-        {"--prefix-length", Clients, &prefixLength},
+        {"--prefix-length", Clients, &read.prefixLength},
         {"--service", All, &options.service},
         {"--theme-colours", All, nullptr, &options.themeColours},
-    };
-    std::vector<std::pair<const Option*, std::string>> given; // and where
-    const auto at = [](const std::string& origin, std::string reason) {
-        return Refusal{origin.empty() ? std::move(reason) : origin + ": " + reason};
-    };
-    // A refusal of an option's value names where it was given last: the line
-    // of the file that gave it.
-    const auto refuse = [&](std::string_view option, std::string reason) {
-        const auto last = std::find_if(given.rbegin(), given.rend(), [&](const auto& entry) {
-            return option == entry.first->name;
-        });
-        return at(last == given.rend() ? std::string() : last->second, std::move(reason));
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const RelayArgument& arg = args[i];
         if (arg.text == "--help" || arg.text == "-h") {
             options.help = true;
-            return options;
+            return std::nullopt;
         }
         if (arg.text == "--version") {
             options.version = true;
-            return options;
+            return std::nullopt;
         }
         const std::size_t equals =
             arg.text.starts_with("--") ? arg.text.find('=') : std::string::npos;
@@ -212,7 +223,7 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
                                          [&](const Option& entry) { return name == entry.name; });
         if (option == std::end(known))
             return at(arg.origin, "unknown argument " + ShownText(arg.text));
-        given.emplace_back(option, arg.origin);
+        read.given.push_back({option->name, option->vias, arg.origin});
         if (option->flag) {
             if (equals != std::string::npos)
                 return at(arg.origin, std::string(name) + " takes no value");
@@ -230,28 +241,41 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
             value = JoinPath(arg.directory, value);
         *option->value = std::move(value);
     }
+    return std::nullopt;
+}
 
-    if (!via.empty()) {
-        const auto parsed = parseVia(via);
+// The --via, every option given applying to it, and what follows from it
+// alone: the pacing and the prefix assumed.
+std::optional<Refusal> checkVia(ReadArguments& read) {
+    RelayOptions& options = read.options;
+    if (!read.via.empty()) {
+        const auto parsed = parseVia(read.via);
         if (!parsed)
-            return refuse("--via", "--via " + ShownText(via) +
-                                       " is not one of irc, weechat, irssi, hexchat");
+            return read.refuse("--via", "--via " + ShownText(read.via) +
+                                            " is not one of irc, weechat, irssi, hexchat");
         options.via = *parsed;
     }
-    for (const auto& [option, origin] : given)
-        if (!(option->vias & (1u << unsigned(options.via))))
-            return at(origin, std::string(option->name) + " does not apply to --via " +
-                                  viaName(options.via));
+    for (const ReadArguments::Given& option : read.given)
+        if (!(option.vias & (1u << unsigned(options.via))))
+            return at(option.origin, std::string(option.name) + " does not apply to --via " +
+                                         viaName(options.via));
     // Through a client, the client's own flood queue paces what it sends.
-    options.throttle = options.via == RelayVia::Irc && !noThrottle;
-    if (!prefixLength.empty()) {
-        const auto bytes = parseNumber(prefixLength, 1, 400);
+    options.throttle = options.via == RelayVia::Irc && !read.noThrottle;
+    if (!read.prefixLength.empty()) {
+        const auto bytes = parseNumber(read.prefixLength, 1, 400);
         if (!bytes)
-            return refuse("--prefix-length", "--prefix-length " + ShownText(prefixLength) +
-                                                 " is not a number of bytes from 1 to 400");
+            return read.refuse("--prefix-length", "--prefix-length " +
+                                                      ShownText(read.prefixLength) +
+                                                      " is not a number of bytes from 1 to 400");
         options.prefixLength = std::size_t(*bytes);
     }
+    return std::nullopt;
+}
 
+// What the IRC client that plays needs: its buffer or channel, and any
+// network and path given.
+std::optional<Refusal> checkClient(const ReadArguments& read) {
+    const RelayOptions& options = read.options;
     switch (options.via) {
     case RelayVia::Irc:
         break;
@@ -259,49 +283,71 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
         if (!ParseWeechatBuffer(options.buffer))
             return options.buffer.empty()
                        ? Refusal{"--via weechat needs --buffer irc.NETWORK.#CHANNEL"}
-                       : refuse("--buffer", "--buffer " + ShownText(options.buffer) +
-                                                " is not a buffer irc.NETWORK.#CHANNEL");
+                       : read.refuse("--buffer", "--buffer " + ShownText(options.buffer) +
+                                                     " is not a buffer irc.NETWORK.#CHANNEL");
         if (!options.fifo.empty() && !isPath(options.fifo))
-            return refuse("--fifo", "--fifo is not a path");
-        return options;
+            return read.refuse("--fifo", "--fifo is not a path");
+        break;
     case RelayVia::Irssi:
     case RelayVia::Hexchat:
         if (!isChannel(options.channel))
             return options.channel.empty()
                        ? Refusal{"--via " + std::string(viaName(options.via)) + " needs --channel"}
-                       : refuse("--channel", "--channel " + ShownText(options.channel) +
-                                                 " is not a channel name");
+                       : read.refuse("--channel", "--channel " + ShownText(options.channel) +
+                                                      " is not a channel name");
         if (!options.network.empty() && !isWord(options.network))
-            return refuse("--network",
-                          "--network " + ShownText(options.network) + " is not a network's name");
+            return read.refuse("--network", "--network " + ShownText(options.network) +
+                                                " is not a network's name");
         if (!options.socket.empty() && !isPath(options.socket))
-            return refuse("--socket", "--socket is not a path");
-        return options;
+            return read.refuse("--socket", "--socket is not a path");
+        break;
     }
+    return std::nullopt;
+}
 
-    if (server.empty() || options.nick.empty() || options.channel.empty())
+// What the relay's own IRC connection needs: the server, nick and channel,
+// and a timeout and certificates that fit.
+std::optional<Refusal> checkIrc(ReadArguments& read) {
+    RelayOptions& options = read.options;
+    if (read.server.empty() || options.nick.empty() || options.channel.empty())
         return Refusal{"--server, --nick and --channel are required"};
-    const auto parsedServer = parseServer(server);
+    const auto parsedServer = parseServer(read.server);
     if (!parsedServer)
-        return refuse("--server", "--server " + ShownText(server) + " is not HOST[:PORT]");
+        return read.refuse("--server",
+                           "--server " + ShownText(read.server) + " is not HOST[:PORT]");
     options.host = parsedServer->host;
     options.port = parsedServer->port != 0 ? parsedServer->port : options.tls ? 6697 : 6667;
     if (!isNick(options.nick))
-        return refuse("--nick", "--nick " + ShownText(options.nick) + " is not a nickname");
+        return read.refuse("--nick", "--nick " + ShownText(options.nick) + " is not a nickname");
     if (!isChannel(options.channel))
-        return refuse("--channel",
-                      "--channel " + ShownText(options.channel) + " is not a channel name");
-    if (!timeout.empty()) {
+        return read.refuse("--channel",
+                           "--channel " + ShownText(options.channel) + " is not a channel name");
+    if (!read.timeout.empty()) {
         // A whole number of seconds, 1 to a day.
-        const auto seconds = parseNumber(timeout, 1, 86400);
+        const auto seconds = parseNumber(read.timeout, 1, 86400);
         if (!seconds)
-            return refuse("--timeout", "--timeout " + ShownText(timeout) +
-                                           " is not a number of seconds from 1 to 86400");
+            return read.refuse("--timeout", "--timeout " + ShownText(read.timeout) +
+                                                " is not a number of seconds from 1 to 86400");
         options.timeoutSeconds = *seconds;
     }
     if (!options.caFile.empty() && !options.tls)
-        return refuse("--ca-file", "--ca-file needs --tls");
-    return options;
+        return read.refuse("--ca-file", "--ca-file needs --tls");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayArgument>& args) {
+    ReadArguments read;
+    if (auto refusal = readArguments(args, read))
+        return *std::move(refusal);
+    if (read.options.help || read.options.version)
+        return read.options;
+    if (auto refusal = checkVia(read))
+        return *std::move(refusal);
+    if (auto refusal = read.options.via == RelayVia::Irc ? checkIrc(read) : checkClient(read))
+        return *std::move(refusal);
+    return read.options;
 }
 
 std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<std::string>& args) {
