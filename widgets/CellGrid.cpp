@@ -311,6 +311,12 @@ void CellGrid::mousePressEvent(QMouseEvent* event) {
     emit mouseDown(event->button(), event->modifiers(), pos);
 }
 
+void CellGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt sends a quick second press as a double click instead of a press;
+    // the scroll area would drop it, and with it a quick stroke.
+    mousePressEvent(event);
+}
+
 void CellGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (selecting_) {

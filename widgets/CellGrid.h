@@ -22,7 +22,8 @@ struct CellState {
 // outside the grid (a current cell outside shows no cursor). Without range
 // selection the anchor follows the current cell. Arrow, Page, Home and End
 // keys move the current cell and scroll it into view, a left press moves it
-// to the cell pressed; setSelection() does not scroll. While the left button
+// to the cell pressed; setSelection() does not scroll. A press that comes as a
+// double click is a press like any other. While the left button
 // is held the current cell follows the pointer. Other buttons move nothing.
 // The focus rectangle on the current cell is drawn while the grid has the
 // keyboard focus.
@@ -91,6 +92,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -213,6 +213,35 @@ private slots:
         QCOMPARE(e.shownPixel(7, 6, 4, 8), QRgb(0xFFFFFF));
     }
 
+    // A second press quick after a click, which Qt reports as a double click,
+    // acts as a press: the cursor goes there, the undo snapshot is taken, and
+    // a drag from it paints.
+    void quickSecondPressTypes() {
+        Editor e;
+        e.clickCell(0, 2);
+        e.type("ab");
+        QTest::mouseDClick(e.gridView(), Qt::LeftButton, {}, e.centreOf(0, 2));
+        QTest::mouseRelease(e.gridView(), Qt::LeftButton, {}, e.centreOf(0, 2));
+        e.type("c");
+        QCOMPARE(Picture[0][2], Cell(0, 15, 'c'));
+        QCOMPARE(Picture[1][2], Cell(0, 15, 'b'));
+        QCOMPARE(UndoPicture[1][2], Cell(0, 15, 'b'));
+    }
+
+    void quickSecondPressPaints() {
+        Editor e;
+        e.chooseColors(9, 11);
+        e.clickCell(3, 5);
+        QTest::mouseDClick(e.gridView(), Qt::LeftButton, {}, e.centreOf(3, 5));
+        QVERIFY(Painting);
+        for (int col = 4; col < 8; ++col)
+            QTest::mouseMove(e.gridView(), e.centreOf(col, 5));
+        QTest::mouseRelease(e.gridView(), Qt::LeftButton, {}, e.centreOf(7, 5));
+        for (int col = 4; col < 8; ++col)
+            QCOMPARE(Picture[col][5], Cell(9, 11, ' '));
+        QCOMPARE(e.cursor(), QPoint(7, 5));
+    }
+
     // Undo goes back to the last left press, taking typing with it.
     void undoTakesBackTypingSinceThePress() {
         Editor e;

@@ -145,6 +145,21 @@ private slots:
         QCOMPARE(SelectionRect, stored);
     }
 
+    // A second press quick after a click (a double click to Qt) starts a
+    // rectangle as any press does.
+    void quickSecondPressSelects() {
+        Choosing c;
+        WhenShown dialog(c.dialog, [&] {
+            QTest::mouseClick(c.grid.viewport(), Qt::LeftButton, {}, c.centreOf(2, 3));
+            QTest::mouseDClick(c.grid.viewport(), Qt::LeftButton, {}, c.centreOf(2, 3));
+            QTest::mouseMove(c.grid.viewport(), c.centreOf(6, 9));
+            QTest::mouseRelease(c.grid.viewport(), Qt::LeftButton, {}, c.centreOf(6, 9));
+            QTest::mouseClick(c.dialog.pbOk, Qt::LeftButton);
+        });
+        QVERIFY(ChooseWriteArea());
+        QCOMPARE(SelectionRect, (TCellRect{2, 3, 6, 9}));
+    }
+
     // Only the left button chooses: a right or middle click afterwards keeps
     // the rectangle dragged.
     void otherButtonsKeepTheRectangle() {

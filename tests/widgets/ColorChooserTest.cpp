@@ -77,6 +77,20 @@ private slots:
         QCOMPARE(c.chooser.ForegroundIndex(), 0);
     }
 
+    // A second press quick after a click reaches the chooser as a double
+    // click: it chooses, and a drag from it follows the pointer.
+    void quickSecondPress() {
+        Chooser c;
+        QTest::mouseClick(&c.chooser, Qt::RightButton, {}, c.centreOf(2));
+        c.chooser.setBackgroundIndex(15);
+        QTest::mouseDClick(&c.chooser, Qt::RightButton, {}, c.centreOf(2));
+        QCOMPARE(c.chooser.BackgroundIndex(), 2);
+        QTest::mouseMove(&c.chooser, c.centreOf(7));
+        QCOMPARE(c.chooser.BackgroundIndex(), 7);
+        QTest::mouseRelease(&c.chooser, Qt::RightButton, {}, c.centreOf(7));
+        QCOMPARE(c.chooser.ForegroundIndex(), 0);
+    }
+
     void marks() {
         Chooser c;
         QCOMPARE(c.chooser.markOf(0), QStringLiteral("FG"));
