@@ -4,7 +4,9 @@
 The glyphs are those of the VGA console font that Debian's console-setup-linux
 package installs, picked by the Unicode character of each Windows-1252 byte.
 That font draws seven of them into the cell's rightmost column, where the
-lattice goes; FIXUPS redraws those seven within seven columns. Every byte
+lattice goes, and draws the hyphen, the soft hyphen and both dashes alike, and
+both tildes alike; FIXUPS redraws those within seven columns, so that every
+byte a cell may hold can be told from every other by its glyph. Every byte
 without a printable character (the controls, DEL and the five bytes the code
 page leaves undefined) shows the font's replacement glyph, so that a cell
 holding one never looks blank.
@@ -30,7 +32,14 @@ FIXUPS = {
     "*": {5: ".##.##.", 6: "..###..", 7: "#######", 8: "..###..", 9: ".##.##."},
     "_": {13: "#######"},
     "\u2026": {10: "#..#..#", 11: "#..#..#"},  # horizontal ellipsis
+    # Hyphen, en dash and em dash two pixels apart in length, as a
+    # monospaced font draws them; the soft hyphen a hyphen over a dot.
+    "-": {7: "..###.."},
+    "\u2013": {7: ".#####."},  # en dash
     "\u2014": {7: "#######"},  # em dash
+    "\u00ad": {7: "..###..", 10: "...#..."},  # soft hyphen
+    # The small tilde smaller than the tilde and above it.
+    "\u02dc": {0: "..##.#.", 1: ".#.##.."},
     "\u2122": {2: "###.#.#", 3: ".#..###", 4: ".#..#.#", 5: ".#..#.#"},  # trade mark
     "\u00a9": {  # copyright sign
         2: "..###..", 3: ".#...#.", 4: "#..##.#", 5: "#.#...#", 6: "#.#...#",

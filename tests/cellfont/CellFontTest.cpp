@@ -1,6 +1,7 @@
 #include "cellfont/CellFont.h"
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -40,11 +41,9 @@ TEST(CellFont, BytesWithoutACharacterShowOneMarker) {
     }
 }
 
-// Only the two spaces are empty, and no two characters look alike but those
-// the font itself draws alike: hyphen, soft hyphen, en and em dash (no room
-// for a longer dash in seven columns), and the two tildes.
+// Only the two spaces are empty, and every other character's glyph differs
+// from every other's: the artist can tell each byte a cell holds.
 TEST(CellFont, PrintableCharactersHaveGlyphsOfTheirOwn) {
-    const std::set<std::set<int>> lookAlike = {{0x2D, 0x96, 0x97, 0xAD}, {0x7E, 0x98}};
     std::map<std::array<std::uint8_t, CellHeight>, std::set<int>> byGlyph;
     for (int byte = 0; byte < 256; ++byte)
         if (isPrintable(byte))
@@ -52,10 +51,45 @@ TEST(CellFont, PrintableCharactersHaveGlyphsOfTheirOwn) {
     for (const auto& [rows, bytes] : byGlyph) {
         if (CellGlyph{rows} == Empty) {
             EXPECT_EQ(bytes, (std::set<int>{0x20, 0xA0}));
-        } else if (bytes.size() > 1) {
-            EXPECT_TRUE(lookAlike.contains(bytes)) << "bytes from " << *bytes.begin();
+        } else {
+            EXPECT_EQ(bytes.size(), 1u)
+                << "bytes " << *bytes.begin() << " and " << *bytes.rbegin() << " look alike";
         }
     }
+}
+
+// The columns a glyph's pixels span, and its top row with a pixel.
+struct Extent {
+    int left = CellWidth;
+    int right = -1;
+    int top = CellHeight;
+};
+
+Extent extentOf(std::uint8_t byte) {
+    const CellGlyph& glyph = GlyphOf(byte);
+    Extent extent;
+    for (int y = 0; y < CellHeight; ++y)
+        for (int x = 0; x < CellWidth; ++x)
+            if (glyph.pixel(x, y)) {
+                extent.left = std::min(extent.left, x);
+                extent.right = std::max(extent.right, x);
+                extent.top = std::min(extent.top, y);
+            }
+    return extent;
+}
+
+int widthOf(std::uint8_t byte) {
+    const Extent extent = extentOf(byte);
+    return extent.right - extent.left + 1;
+}
+
+// Dashes of one look, told apart by length as IRC clients' fonts draw them;
+// the small tilde is the smaller one and sits higher.
+TEST(CellFont, LookAlikeCharactersDifferAsClientsShowThem) {
+    EXPECT_LT(widthOf('-'), widthOf(0x96));
+    EXPECT_LT(widthOf(0x96), widthOf(0x97));
+    EXPECT_LT(widthOf(0x98), widthOf('~'));
+    EXPECT_LT(extentOf(0x98).top, extentOf('~').top);
 }
 
 } // namespace
