@@ -51,6 +51,21 @@ QDBusMessage callWithin(const QDBusMessage& call, int timeoutMs) {
     return pending.reply();
 }
 
+// Why a call got no reply it could use: the bus's own errors say that nobody
+// serves the name or nobody answered; any other error is the server's refusal.
+DdeFailure failureOf(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return {DdeFailure::Cause::NoAnswer, {}};
+    const QString name = reply.errorName();
+    if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        return {DdeFailure::Cause::NoServer, {}};
+    if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
+        return {DdeFailure::Cause::NoAnswer, {}};
+    return {DdeFailure::Cause::Refused, reply.errorMessage().toStdString()};
+}
+
 } // namespace
 
 DdeClientConv::~DdeClientConv() {
@@ -64,21 +79,31 @@ void DdeClientConv::setLink(const std::string& service, const std::string& topic
 }
 
 bool DdeClientConv::openLink() {
+    failure_ = {};
     if (isOpen())
         return true;
     const auto busName = DdeBusName(service_);
-    if (!busName)
+    if (!busName) {
+        failure_.cause = DdeFailure::Cause::BadName;
         return false;
-    if (!QDBusConnection::sessionBus().isConnected())
+    }
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        failure_.cause = DdeFailure::Cause::NoBus;
         return false;
+    }
     const QDBusMessage reply = callWithin(
         methodCall(QString::fromStdString(*busName), dde::ConnectMethod, {busText(topic_)}),
         timeoutMs_);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("u"))
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        failure_ = failureOf(reply);
         return false;
-    const auto conversation = reply.arguments().constFirst().toUInt();
-    if (conversation == 0)
+    }
+    const auto conversation =
+        reply.signature() == QLatin1String("u") ? reply.arguments().constFirst().toUInt() : 0;
+    if (conversation == 0) {
+        failure_ = {DdeFailure::Cause::Refused, "it answered without a conversation"};
         return false;
+    }
     // Later calls go to the very process that answered, not to whoever owns
     // the name by then.
     peer_ = reply.service().toStdString();
@@ -87,8 +112,11 @@ bool DdeClientConv::openLink() {
 }
 
 bool DdeClientConv::pokeData(const std::string& item, const std::string& text) {
-    if (!isOpen())
+    failure_ = {};
+    if (!isOpen()) {
+        failure_.cause = DdeFailure::Cause::NoLink;
         return false;
+    }
     QByteArray data(text.data(), qsizetype(text.size()));
     data.append('\0');
     const QDBusMessage reply =
@@ -96,7 +124,10 @@ bool DdeClientConv::pokeData(const std::string& item, const std::string& text) {
                               {QVariant::fromValue<uint>(conversation_), busText(topic_),
                                busText(item), QVariant::fromValue<uint>(dde::CfText), data}),
                    timeoutMs_);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    failure_ = failureOf(reply);
+    return false;
 }
 
 void DdeClientConv::closeLink() {

@@ -7,6 +7,22 @@
 
 namespace vellaro {
 
+// Why the last openLink or pokeData of a conversation returned false.
+struct DdeFailure {
+    enum class Cause {
+        None,     // it succeeded
+        NoLink,   // pokeData without an open link
+        BadName,  // the service name cannot form a bus name
+        NoBus,    // there is no session bus
+        NoServer, // no program serves the service
+        Refused,  // the server refused; reason holds its words
+        NoAnswer, // no answer within the time-out
+    };
+    Cause cause = Cause::None;
+    // For Refused: the server's own text, as it sent it (UTF-8, unchecked).
+    std::string reason;
+};
+
 // The client end of a DDE conversation, in manual connect mode: setting the
 // link only records the service and topic, and opening it makes the
 // conversation. It talks to the server of the service over the D-Bus session
@@ -40,6 +56,9 @@ public:
     // link is open.
     void closeLink();
 
+    // Why the last openLink or pokeData failed; Cause::None after a success.
+    const DdeFailure& failure() const { return failure_; }
+
     bool isOpen() const { return conversation_ != 0; }
     const std::string& ddeService() const { return service_; }
     const std::string& ddeTopic() const { return topic_; }
@@ -54,6 +73,7 @@ private:
     std::string peer_;               // the unique bus name of the server that answered
     std::uint32_t conversation_ = 0; // 0 while no link is open
     int timeoutMs_ = dde::DefaultTimeoutMs;
+    DdeFailure failure_;
 };
 
 } // namespace vellaro

@@ -29,6 +29,10 @@ void ShowErrorMessage(const std::string& text) {
     current->showError(text);
 }
 
+void ShowErrorMessage(const std::string& text, const std::string& detail) {
+    current->showError(text, detail);
+}
+
 bool AskAlertQuestion(const std::string& text) {
     return current->askAlert(text);
 }

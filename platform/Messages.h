@@ -14,6 +14,12 @@ public:
     // A box with the caption "Error", an OK button and no icon.
     virtual void showError(const std::string& text) = 0;
 
+    // The same box with what is known of the failure beneath the text, on a
+    // line of its own. Without an override, the two lines as one text.
+    virtual void showError(const std::string& text, const std::string& detail) {
+        showError(text + "\n" + detail);
+    }
+
     // A box with the caption "Alert", a warning icon and Yes and No, Yes the
     // default; true when the answer is Yes.
     virtual bool askAlert(const std::string& text) = 0;
@@ -24,6 +30,8 @@ public:
 void SetMessageHandler(MessageHandler* handler);
 
 void ShowErrorMessage(const std::string& text);
+// text, and beneath it detail: what is known of why.
+void ShowErrorMessage(const std::string& text, const std::string& detail);
 bool AskAlertQuestion(const std::string& text);
 
 } // namespace vellaro

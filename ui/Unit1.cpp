@@ -56,6 +56,9 @@ void TfrmPrincipal::FormCreate() {
     ApplyInitialDir(browser);
     pnTitulo->setText(QString::fromUtf8(ProductTitle));
     dfDelay->setText(Cp1252ToQString(Delay.str()));
+    // From its first character, not scrolled to the end where the text
+    // leaves the cursor.
+    dfDelay->setCursorPosition(0);
     pbUndo->setEnabled(false);
     // Only a regular file: a pipe or a device of that name would block the
     // start-up.

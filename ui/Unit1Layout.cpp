@@ -9,6 +9,7 @@
 #include "picture/Picture.h"
 #include "widgets/CellPainter.h"
 #include "widgets/ColorChooser.h"
+#include "widgets/Cp1252Validator.h"
 #include "widgets/DefaultErrorHandler.h"
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/DriveBox.h"
@@ -71,6 +72,7 @@ void TfrmPrincipal::createControls() {
     pbPlay = PlaceText<QPushButton>(this, "pbPlay", "Play !", 516, 360, 97, 29);
     pbUndo = PlaceText<QPushButton>(this, "pbUndo", "Undo", 516, 80, 97, 29);
     dfDelay = Place<QLineEdit>(this, "dfDelay", 563, 336, 49, 21);
+    dfDelay->setValidator(new Cp1252Validator(dfDelay));
 
     bgDelay = Place<QLabel>(this, "bgDelay", 520, 340, 45, 13);
     bgDelay->setText(QStringLiteral("Delay:"));

@@ -3,6 +3,7 @@
 #include "widgets/Application.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace vellaro {
 
@@ -22,9 +23,14 @@ QMessageBox::StandardButton run(QMessageBox& box) {
 // A box over the active window, modal for the whole application.
 QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& caption,
                                  const QString& text, QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton defaultButton) {
+                                 QMessageBox::StandardButton defaultButton,
+                                 const QString& detail = {}) {
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    box.setInformativeText(detail);
+    // What a server said is shown as it is, never read as markup.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     return run(box);
 }
@@ -35,8 +41,9 @@ void SetMessageBoxRunner(MessageBoxRunner newRunner) {
     runner() = std::move(newRunner);
 }
 
-void ShowErrorBox(const QString& text) {
-    show(QMessageBox::NoIcon, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+void ShowErrorBox(const QString& text, const QString& detail) {
+    show(QMessageBox::NoIcon, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok,
+         detail);
 }
 
 bool AskAlertBox(const QString& text) {
@@ -54,6 +61,10 @@ void ShowExceptionBox(const QString& text) {
 
 void MessageBoxes::showError(const std::string& text) {
     ShowErrorBox(QString::fromStdString(text));
+}
+
+void MessageBoxes::showError(const std::string& text, const std::string& detail) {
+    ShowErrorBox(QString::fromStdString(text), QString::fromStdString(detail));
 }
 
 bool MessageBoxes::askAlert(const std::string& text) {

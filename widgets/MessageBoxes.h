@@ -14,8 +14,9 @@ namespace vellaro {
 using MessageBoxRunner = std::function<QMessageBox::StandardButton(QMessageBox& box)>;
 void SetMessageBoxRunner(MessageBoxRunner runner);
 
-// A box with the caption "Error", an OK button and no icon.
-void ShowErrorBox(const QString& text);
+// A box with the caption "Error", an OK button and no icon; a detail, when
+// given, shows on a line of its own beneath the text.
+void ShowErrorBox(const QString& text, const QString& detail = {});
 
 // A box with the caption "Alert", a warning icon and Yes and No, Yes the
 // default; true when the answer is Yes.
@@ -29,6 +30,7 @@ void ShowExceptionBox(const QString& text);
 class MessageBoxes final : public MessageHandler {
 public:
     void showError(const std::string& text) override;
+    void showError(const std::string& text, const std::string& detail) override;
     bool askAlert(const std::string& text) override;
 };
 

@@ -20,9 +20,13 @@ namespace vellaro::test {
 // A dde_test_server in a process of its own, ended with the object.
 class DdeServerProcess {
 public:
-    DdeServerProcess(const QString& service, const QString& topic, const QString& mode)
+    DdeServerProcess(const QString& service, const QString& topic, const QString& mode,
+                     const QString& refusal = {})
         : service_(service) {
-        process_.start(QStringLiteral(DDE_TEST_SERVER), {service, topic, mode});
+        QStringList arguments{service, topic, mode};
+        if (!refusal.isNull())
+            arguments << refusal;
+        process_.start(QStringLiteral(DDE_TEST_SERVER), arguments);
         process_.waitForReadyRead(10000);
         firstLine_ = QString::fromUtf8(process_.readLine()).trimmed();
     }

@@ -17,6 +17,7 @@ struct ShownBox {
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton;
+    QString detail; // the line beneath the text, if any
 };
 
 // Answers every message box itself instead of waiting for a person, and
@@ -29,8 +30,8 @@ public:
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
             if (QPushButton* button = box.defaultButton())
                 defaultButton = box.standardButton(button);
-            shown.push_back(
-                {box.windowTitle(), box.text(), box.icon(), box.standardButtons(), defaultButton});
+            shown.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
+                             defaultButton, box.informativeText()});
             if (whileShown)
                 whileShown(box);
             if (answer && (box.standardButtons() & *answer))

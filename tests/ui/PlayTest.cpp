@@ -25,8 +25,9 @@ QString nextService() {
 
 // The main window with a DDE server for its DDEServ, and what "Play !" shows.
 struct Player : MainWindow {
-    explicit Player(const char* mode)
-        : service(nextService()), server(service, QStringLiteral("command"), QLatin1String(mode)) {
+    explicit Player(const char* mode, const char* topic = "command", const QString& refusal = {})
+        : service(nextService()),
+          server(service, QLatin1String(topic), QLatin1String(mode), refusal) {
         // The hourglass is over the button while a message of Play is up.
         boxes.whileShown = [this](const QMessageBox&) {
             cursorsAtBoxes.push_back(form->pbPlay->cursor().shape());
@@ -161,9 +162,8 @@ private slots:
             << QByteArray() << QStringLiteral("") << QByteArray() << QByteArray();
         QTest::newRow("12 characters typed") << QByteArray() << QStringLiteral("123456789012")
                                              << QByteArray("1234567890") << QByteArray();
-        QTest::newRow("code page characters")
-            << QByteArray() << QString::fromUtf8("5\u20ac\u00e9\u2713") << QByteArray("5\x80\xe9?")
-            << QByteArray();
+        QTest::newRow("code page characters") << QByteArray() << QString::fromUtf8("5\u20ac\u00e9")
+                                              << QByteArray("5\x80\xe9") << QByteArray();
         QTest::newRow("code page byte from the settings")
             << QByteArray("25\xe9") << QString() << QByteArray("25\xe9") << QByteArray();
         // Far beyond 100 characters of command text: sent whole.
@@ -214,6 +214,28 @@ private slots:
         QCOMPARE(form.dg1->currentCell(), QPoint(200, 100));
     }
 
+    // What the code page lacks never reaches the field, typed or pasted, as
+    // it never reaches the grid; a value from the settings shows from its
+    // first character.
+    void delayField() {
+        MainWindow w;
+        WriteFileBytes(w.dir.file("VELLRO.INI"), "[Vellaro Setup]\nDelay=1234567890\n");
+        TfrmPrincipal& form = w.start();
+        QCOMPARE(form.dfDelay->text(), QStringLiteral("1234567890"));
+        QCOMPARE(form.dfDelay->cursorPosition(), 0);
+
+        form.dfDelay->clear();
+        for (const QChar ch : QString::fromUtf8("\u03a91\u4e2d2\u20ac"))
+            QTest::sendKeyEvent(QTest::Click, form.dfDelay, Qt::Key_unknown, QString(ch), {});
+        QCOMPARE(form.dfDelay->text(), QString::fromUtf8("12\u20ac"));
+        QCOMPARE(Delay.str(), std::string("12\x80"));
+        form.dfDelay->setCursorPosition(1);
+        form.dfDelay->insert(QString::fromUtf8("\U0001F600x\u2713y"));
+        QCOMPARE(form.dfDelay->text(), QString::fromUtf8("1xy2\u20ac"));
+        QCOMPARE(form.dfDelay->cursorPosition(), 3);
+        QCOMPARE(Delay.str(), std::string("1xy2\x80"));
+    }
+
     void refused() {
         Player p("refuse");
         QVERIFY(p.server.ready());
@@ -227,6 +249,84 @@ private slots:
         QVERIFY(!form.DdeClientConv1.isOpen());
         QVERIFY(!p.server.holdsConversation(1));
         QVERIFY(p.cursorRestored());
+    }
+
+    // Beneath "DDE link to mIRC service not opened.", the service and why no
+    // conversation was made.
+    void linkFailureSaysWhy_data() {
+        QTest::addColumn<QByteArray>("topic");   // the server's
+        QTest::addColumn<QByteArray>("service"); // empty: the server's
+        QTest::addColumn<bool>("hung");
+        QTest::addColumn<QString>("detail"); // %1: the server's service
+        QTest::newRow("no program serves it")
+            << QByteArray("command") << QByteArray("vtNobody") << false
+            << QStringLiteral("Service \"vtNobody\": no program serves it (start vellaro-relay, "
+                              "see man vellaro-relay).");
+        QTest::newRow("topic refused")
+            << QByteArray("other") << QByteArray() << false
+            << QStringLiteral(
+                   "Service \"%1\" refused the conversation: Topic not offered: command");
+        QTest::newRow("no answer")
+            << QByteArray("command") << QByteArray() << true
+            << QStringLiteral("Service \"%1\" did not answer in time (0.3 s).");
+        QTest::newRow("control byte in the name")
+            << QByteArray("command") << QByteArray("vt\x1b[2J") << false
+            << QStringLiteral("Service \"vt\\x1b[2J\": no program can serve this name.");
+    }
+
+    void linkFailureSaysWhy() {
+        QFETCH(QByteArray, topic);
+        QFETCH(QByteArray, service);
+        QFETCH(bool, hung);
+        QFETCH(QString, detail);
+        Player p("ack", topic.constData());
+        QVERIFY(p.server.ready());
+        TfrmPrincipal& form = p.startServed();
+        if (!service.isEmpty())
+            DDEServ = service.toStdString();
+        if (hung)
+            p.server.pause();
+        form.DdeClientConv1.setTimeout(300);
+        p.press();
+        QCOMPARE(p.shownTexts(),
+                 QStringList{QStringLiteral("Error: DDE link to mIRC service not opened.")});
+        QCOMPARE(p.boxes.shown[0].detail, service.isEmpty() ? detail.arg(p.service) : detail);
+        QVERIFY(!fs::exists(p.dir.file("~vellro.tmp")));
+    }
+
+    // Beneath "Data not transfered.", the server's refusal in its own words,
+    // made safe to show, or that it did not answer.
+    void pokeFailureSaysWhy_data() {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("detail"); // %1: the service
+        QTest::newRow("refused") << QByteArray("refuse")
+                                 << QStringLiteral("DELAY \"abc\" is not a number")
+                                 << QStringLiteral(
+                                        "Service \"%1\" refused it: DELAY \"abc\" is not a number");
+        QTest::newRow("control bytes escaped")
+            << QByteArray("refuse") << QStringLiteral("not joined\x1b[31m to #art\r\n")
+            << QStringLiteral("Service \"%1\" refused it: not joined\\x1b[31m to #art\\r\\n");
+        QTest::newRow("long reason cut")
+            << QByteArray("refuse") << QString(300, u'q')
+            << QStringLiteral("Service \"%1\" refused it: ") + QString(200, u'q') + QChar(0x2026);
+        QTest::newRow("no answer")
+            << QByteArray("slow") << QString()
+            << QStringLiteral("Service \"%1\" did not answer in time (0.3 s).");
+    }
+
+    void pokeFailureSaysWhy() {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, refusal);
+        QFETCH(QString, detail);
+        Player p(mode.constData(), "command", refusal);
+        QVERIFY(p.server.ready());
+        TfrmPrincipal& form = p.startServed();
+        form.DdeClientConv1.setTimeout(300);
+        p.press();
+        QCOMPARE(p.shownTexts(), QStringList{QStringLiteral("Error: Data not transfered.")});
+        QCOMPARE(p.boxes.shown[0].detail, detail.arg(p.service));
+        QVERIFY(!form.DdeClientConv1.isOpen());
     }
 
     // The writer shows its own message; nothing is poked.
