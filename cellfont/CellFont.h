@@ -47,4 +47,21 @@ void DrawGlyph(const CellGlyph& glyph, Pixel fore, Pixel back, Pixel* corner, st
     }
 }
 
+// DrawGlyph's rule for a whole cell of an image of four bits a pixel, two
+// pixels a byte with the left one in the high nibble (as PNG packs them):
+// CellWidth / 2 bytes a row from corner, each row stride bytes after the one
+// above. fore and back are below 16. A lookup a pixel pair instead of a test
+// a pixel, since whole images of cells are drawn this way.
+inline void DrawGlyphPacked(const CellGlyph& glyph, std::uint8_t fore, std::uint8_t back,
+                            std::uint8_t* corner, std::ptrdiff_t stride) {
+    // The byte for each pair of glyph bits, the left pixel's bit the higher.
+    const std::uint8_t pairs[4] = {std::uint8_t(back << 4 | back), std::uint8_t(back << 4 | fore),
+                                   std::uint8_t(fore << 4 | back), std::uint8_t(fore << 4 | fore)};
+    for (int y = 0; y < CellHeight; ++y) {
+        std::uint8_t* const line = corner + y * stride;
+        for (int x = 0; x < CellWidth / 2; ++x)
+            line[x] = pairs[(glyph.rows[y] >> (CellWidth - 2 - 2 * x)) & 3];
+    }
+}
+
 } // namespace vellaro

@@ -92,4 +92,26 @@ TEST(CellFont, LookAlikeCharactersDifferAsClientsShowThem) {
     EXPECT_LT(extentOf(0x98).top, extentOf('~').top);
 }
 
+// The packed drawing is the rule itself, pixel for pixel, for every glyph in
+// colours on either side of the nibble (and the same colour twice).
+TEST(CellFont, PackedDrawingIsTheGlyphRule) {
+    const std::pair<std::uint8_t, std::uint8_t> colours[] = {{15, 0}, {0, 15}, {9, 6}, {4, 4}};
+    for (int byte = 0; byte < 256; ++byte)
+        for (const auto& [fore, back] : colours) {
+            const CellGlyph& glyph = GlyphOf(std::uint8_t(byte));
+            std::uint8_t pixels[CellHeight][CellWidth];
+            DrawGlyph(glyph, fore, back, &pixels[0][0], CellWidth);
+            // Rows of twice the cell's bytes, so that drawing past the cell shows.
+            std::uint8_t packed[CellHeight][CellWidth] = {};
+            DrawGlyphPacked(glyph, fore, back, &packed[0][0], CellWidth);
+            for (int y = 0; y < CellHeight; ++y) {
+                for (int x = 0; x < CellWidth; ++x)
+                    EXPECT_EQ(x % 2 ? packed[y][x / 2] & 0xF : packed[y][x / 2] >> 4, pixels[y][x])
+                        << "byte " << byte << " at " << x << "," << y;
+                for (int x = CellWidth / 2; x < CellWidth; ++x)
+                    EXPECT_EQ(packed[y][x], 0) << "byte " << byte << " row " << y;
+            }
+        }
+}
+
 } // namespace
