@@ -1,10 +1,10 @@
 #include "AnsiArt.h"
+#include "Median.h"
 #include "PairedCase.h"
 #include "ProcessMemory.h"
 #include "ScratchDirectory.h"
 #include "Suites.h"
 
-#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -14,12 +14,6 @@ namespace {
 
 // The art files' sizes, from 1 to 50 KiB.
 constexpr std::size_t SizesKiB[] = {1, 2, 4, 8, 16, 24, 32, 50};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Per iteration, every art file turned into a PNG by both programs, one
 // after the other, taking turns at going first; the medians of their wall
@@ -53,8 +47,8 @@ void convertArt(benchmark::State& state) {
             oursFirst = !oursFirst;
         }
     }
-    state.counters["ours"] = median(ours);
-    state.counters["ansilove"] = median(theirs);
+    state.counters["ours"] = Median(ours);
+    state.counters["ansilove"] = Median(theirs);
 }
 
 } // namespace
@@ -63,7 +57,7 @@ void RegisterPngBenchmarks() {
     PairedCase pair;
     pair.name = "vellaro-convert X.ans X.png, ANSI art of 1 to 50 KiB, median wall time";
     pair.baselineName = "ansilove on the same files, taking turns";
-    pair.goal.maxRatio = 0.75;
+    pair.goal.maxRatio = 0.3;
     pair.measure = Measure::Seconds;
     pair.counter = "ours";
     pair.baselineCounter = "ansilove";

@@ -44,27 +44,14 @@ std::optional<ProcessMemory> readStatus(pid_t pid) {
     return memory;
 }
 
-// The environment for the programs started: this one's, on the offscreen
-// platform and without any display.
-std::vector<std::string> childEnvironment() {
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string_view variable(*entry);
-        const std::string_view name = variable.substr(0, variable.find('='));
-        if (name != "QT_QPA_PLATFORM" && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
-            variables.emplace_back(variable);
-    }
-    variables.emplace_back("QT_QPA_PLATFORM=offscreen");
-    return variables;
-}
-
 // Runs program with argument in directory, its standard output to out (or
 // nowhere when out is negative). The child's process id, or -1. Spawned
 // rather than forked: forking this process, which holds the reader's large
 // inputs, would take tens of milliseconds to copy its page tables, would be
 // counted in the start-up times and would mark its memory copy-on-write.
 pid_t start(const std::string& program, const std::vector<std::string>& arguments,
-            const std::string& directory, int out) {
+            const std::string& directory, int out,
+            const std::vector<std::string>& environment = OffscreenEnvironment()) {
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -81,7 +68,7 @@ pid_t start(const std::string& program, const std::vector<std::string>& argument
     for (std::string& text : words)
         argv.push_back(text.data());
     argv.push_back(nullptr);
-    std::vector<std::string> variables = childEnvironment();
+    std::vector<std::string> variables = environment;
     std::vector<char*> envp;
     for (std::string& text : variables)
         envp.push_back(text.data());
@@ -105,9 +92,27 @@ bool stillRunning(pid_t pid) {
 
 } // namespace
 
+std::vector<std::string> DisplaylessEnvironment() {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        const std::string_view name = variable.substr(0, variable.find('='));
+        if (name != "QT_QPA_PLATFORM" && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
+            variables.emplace_back(variable);
+    }
+    return variables;
+}
+
+std::vector<std::string> OffscreenEnvironment() {
+    std::vector<std::string> variables = DisplaylessEnvironment();
+    variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+    return variables;
+}
+
 std::optional<ProcessMemory> MeasureIdleProcess(const std::string& program,
-                                                const std::string& directory) {
-    const pid_t pid = start(program, {}, directory, -1);
+                                                const std::string& directory,
+                                                const std::vector<std::string>& environment) {
+    const pid_t pid = start(program, {}, directory, -1, environment);
     if (pid < 0)
         return std::nullopt;
 
@@ -133,14 +138,15 @@ std::optional<ProcessMemory> MeasureIdleProcess(const std::string& program,
 }
 
 std::optional<double> TimeUntilFirstLine(const std::string& program, const std::string& argument,
-                                         const std::string& directory) {
+                                         const std::string& directory,
+                                         const std::vector<std::string>& environment) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return std::nullopt;
     const auto began = std::chrono::steady_clock::now();
     const pid_t pid = start(
         program, argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument},
-        directory, pipeEnds[1]);
+        directory, pipeEnds[1], environment);
     ::close(pipeEnds[1]);
     std::optional<double> seconds;
     if (pid > 0) {
