@@ -5,10 +5,10 @@
 #include "widgets/browser/BrowserItemDelegate.h"
 #include "widgets/DefaultErrorHandler.h"
 #include "widgets/browser/FileList.h"
+#include "widgets/browser/FolderIcon.h"
 
 #include <QFile>
 #include <QKeyEvent>
-#include <QStyle>
 
 #include <cerrno>
 #include <unistd.h>
@@ -85,18 +85,10 @@ void DirectoryList::openItem(const QListWidgetItem* item) {
     openDirectory(path);
 }
 
-void DirectoryList::changeEvent(QEvent* event) {
-    // Entries made from now on show the new style's folders.
-    if (event->type() == QEvent::StyleChange)
-        openIcon_ = closedIcon_ = QIcon();
-    QListWidget::changeEvent(event);
-}
-
-const QIcon& DirectoryList::folderIcon(QIcon& icon, QStyle::StandardPixmap which) {
-    // Each one costs the style an image file read, so only once, and only
-    // when an entry shows it.
+const QIcon& DirectoryList::folderIcon(QIcon& icon, bool open) {
+    // Drawn once, and only when an entry shows it.
     if (icon.isNull())
-        icon = style()->standardIcon(which);
+        icon = FolderIcon(open);
     return icon;
 }
 
@@ -104,7 +96,7 @@ void DirectoryList::fill() {
     clear();
 
     // "/" and each level below it down to the directory shown.
-    const QIcon& openIcon = folderIcon(openIcon_, QStyle::SP_DirOpenIcon);
+    const QIcon& openIcon = folderIcon(openIcon_, true);
     int level = 0;
     QListWidgetItem* shown = addEntry(this, openIcon, "/", "/", level);
     for (std::size_t start = 1; start < directory_.size();) {
@@ -116,8 +108,7 @@ void DirectoryList::fill() {
         start = end + 1;
     }
     for (const std::string& name : ListSubdirectories(directory_))
-        addEntry(this, folderIcon(closedIcon_, QStyle::SP_DirClosedIcon), name,
-                 JoinPath(directory_, name), level + 1);
+        addEntry(this, folderIcon(closedIcon_, false), name, JoinPath(directory_, name), level + 1);
     setCurrentItem(shown);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QListWidget>
-#include <QStyle>
 
 #include <string>
 
@@ -48,12 +47,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void openItem(const QListWidgetItem* item);
     void fill();
-    const QIcon& folderIcon(QIcon& icon, QStyle::StandardPixmap which);
+    const QIcon& folderIcon(QIcon& icon, bool open);
 
     std::string directory_;
     QIcon openIcon_;

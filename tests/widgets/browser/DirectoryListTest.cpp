@@ -7,9 +7,9 @@
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 #include "widgets/browser/FileList.h"
+#include "widgets/browser/FolderIcon.h"
 
 #include <QPixmap>
-#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,25 +54,8 @@ struct Tree {
     }
 };
 
-// A style whose folders are plain squares, open red and closed green.
-class SquareFolders : public QProxyStyle {
-public:
-    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
-                       const QWidget* widget) const override {
-        if (which != SP_DirOpenIcon && which != SP_DirClosedIcon)
-            return QProxyStyle::standardIcon(which, option, widget);
-        QPixmap square(16, 16);
-        square.fill(which == SP_DirOpenIcon ? Qt::red : Qt::green);
-        return QIcon(square);
-    }
-};
-
 QImage iconOf(const QListWidget& list, int row) {
     return list.item(row)->icon().pixmap(16, 16).toImage();
-}
-
-QImage styleIcon(const QWidget& widget, QStyle::StandardPixmap which) {
-    return widget.style()->standardIcon(which).pixmap(16, 16).toImage();
 }
 
 } // namespace
@@ -104,22 +87,23 @@ private slots:
         QCOMPARE(list.sizeHintForRow(0), 16);
     }
 
-    // The path shows open folders, the subdirectories closed ones, as the
-    // list's style draws them, also after the style changed.
-    void entriesShowTheStylesFolders() {
+    // The path shows open folders, the subdirectories closed ones; the two
+    // differ, and each fills its 16 x 16 pixels to the edges.
+    void entriesShowOpenAndClosedFolders() {
         Tree tree;
-        SquareFolders squares; // outlives the list that draws with it
         DirectoryList list;
-        for (QStyle* style : {list.style(), static_cast<QStyle*>(&squares)}) {
-            list.setStyle(style);
-            list.showDirectory(tree.pictures);
-            // The last two are "a" and "B".
-            for (int row = 0; row < list.count(); ++row)
-                QCOMPARE(iconOf(list, row),
-                         styleIcon(list, row < list.count() - 2 ? QStyle::SP_DirOpenIcon
-                                                                : QStyle::SP_DirClosedIcon));
+        list.showDirectory(tree.pictures);
+        const QImage open = FolderIcon(true).pixmap(16, 16).toImage();
+        const QImage closed = FolderIcon(false).pixmap(16, 16).toImage();
+        QVERIFY(open != closed);
+        for (const QImage& folder : {open, closed}) {
+            QCOMPARE(folder.size(), QSize(16, 16));
+            QVERIFY(qAlpha(folder.pixel(0, 8)) == 255 && qAlpha(folder.pixel(15, 8)) == 255);
+            QVERIFY(qAlpha(folder.pixel(8, 14)) == 255 && qAlpha(folder.pixel(15, 0)) == 0);
         }
-        QCOMPARE(iconOf(list, 0).pixel(8, 8), QColor(Qt::red).rgb());
+        // The last two are "a" and "B".
+        for (int row = 0; row < list.count(); ++row)
+            QCOMPARE(iconOf(list, row), row < list.count() - 2 ? open : closed);
     }
 
     void linkedFileListFollows() {
