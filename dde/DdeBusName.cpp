@@ -13,8 +13,7 @@ namespace {
 constexpr std::size_t MaxBusNameLength = 255;
 
 bool kept(char ch, bool first) {
-    const bool digit = ch >= '0' && ch <= '9';
-    return (ch >= 'a' && ch <= 'z') || ch == '-' || (digit && !first);
+    return (ch >= 'a' && ch <= 'z') || ch == '-' || (IsAsciiDigit(ch) && !first);
 }
 
 } // namespace

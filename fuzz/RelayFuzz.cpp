@@ -29,6 +29,7 @@
 #include "relay/PlayScheduler.h"
 #include "relay/WeechatFifo.h"
 #include "platform/Cp1252.h"
+#include "platform/IrcFormattingBytes.h"
 #include "platform/ShownText.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ void checkClientForms(const std::string& text) {
     const std::string weechat = WeechatSayLine("irc.net.#c", text);
     FUZZ_CHECK(weechat.starts_with("irc.net.#c *") && weechat.back() == '\n');
     const char first = weechat[std::string_view("irc.net.#c *").size()];
-    FUZZ_CHECK(first == '\x0f' || first == '\x03');
+    FUZZ_CHECK(first == IrcResetByte || first == IrcColorByte);
     FUZZ_CHECK(weechat.find('\n') == weechat.size() - 1);
     const std::string irssi = IrssiSayRequest("", "#c", text);
     FUZZ_CHECK(irssi == "say * #c " + text + "\n");
@@ -241,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(event.continued == (pieces.count(event.line) > 0));
             if (explicitColours) {
                 // Starts by stating both colours, and never says "the reader's own".
-                FUZZ_CHECK(event.text.size() >= 6 && event.text[0] == '\x03' &&
+                FUZZ_CHECK(event.text.size() >= 6 && event.text[0] == IrcColorByte &&
                            event.text[3] == ',');
                 FUZZ_CHECK(statesColours(test::ReadIrcText(event.text)));
             }

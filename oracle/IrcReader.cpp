@@ -1,5 +1,8 @@
 #include "oracle/IrcReader.h"
 
+#include "platform/AsciiText.h"
+#include "platform/IrcFormattingBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -22,7 +25,7 @@ std::vector<char32_t> codePoints(std::string_view utf8) {
 }
 
 bool digit(const std::vector<char32_t>& p, std::size_t i) {
-    return i < p.size() && p[i] >= U'0' && p[i] <= U'9';
+    return i < p.size() && IsAsciiDigit(int(p[i]));
 }
 
 } // namespace
@@ -42,22 +45,22 @@ std::vector<ShownChar> ReadIrcText(std::string_view utf8) {
         const char32_t c = p[i];
         unsigned toggle = 0;
         switch (c) {
-        case 0x02:
+        case IrcBoldByte:
             toggle = 1;
             break;
-        case 0x1D:
+        case IrcItalicByte:
             toggle = 2;
             break;
-        case 0x1F:
+        case IrcUnderlineByte:
             toggle = 4;
             break;
-        case 0x1E:
+        case IrcStrikeByte:
             toggle = 8;
             break;
-        case 0x11:
+        case IrcMonospaceByte:
             toggle = 16;
             break;
-        case 0x16:
+        case IrcReverseByte:
             toggle = 32;
             break;
         default:
@@ -66,10 +69,10 @@ std::vector<ShownChar> ReadIrcText(std::string_view utf8) {
         if (toggle) {
             style.flags ^= toggle;
             ++i;
-        } else if (c == 0x0F) {
+        } else if (c == char32_t(IrcResetByte)) {
             style = ShownChar{};
             ++i;
-        } else if (c == 0x03) {
+        } else if (c == char32_t(IrcColorByte)) {
             ++i;
             if (!digit(p, i)) {
                 style.fore = style.back = -1;

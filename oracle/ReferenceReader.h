@@ -1,6 +1,8 @@
 #pragma once
 
 #include "picture/Picture.h"
+#include "platform/AsciiText.h"
+#include "platform/IrcFormattingBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -28,13 +30,12 @@ inline TCellPicture ReferenceRead(const std::string& bytes, bool ansi,
     std::size_t pos = 0;
     const auto read = [&]() -> int { return pos < bytes.size() ? std::uint8_t(bytes[pos++]) : 0; };
     const auto atEnd = [&] { return pos >= bytes.size(); };
-    const auto digit = [](int ch) { return ch >= '0' && ch <= '9'; };
     const auto value = [](const std::string& part) {
         std::size_t i = 0;
         while (i < part.size() && part[i] == ' ')
             ++i;
         unsigned v = 0;
-        while (i < part.size() && part[i] >= '0' && part[i] <= '9')
+        while (i < part.size() && IsAsciiDigit(part[i]))
             v = (v * 10 + unsigned(part[i++] - '0')) & 0xFF;
         return fromIrc[v & 0x0F];
     };
@@ -79,23 +80,23 @@ inline TCellPicture ReferenceRead(const std::string& bytes, bool ansi,
                 }
                 look = read();
             }
-            if (cur == 3) {
+            if (cur == IrcColorByte) {
                 code.clear();
-                if (digit(look))
+                if (IsAsciiDigit(look))
                     inCode = true;
                 else
                     apply();
             } else if (cur == ',') {
                 if (!inCode) {
                     place(cur);
-                } else if (code.find(',') != std::string::npos || !digit(look)) {
+                } else if (code.find(',') != std::string::npos || !IsAsciiDigit(look)) {
                     apply();
                     inCode = false;
                     place(cur);
                 } else {
                     code += ',';
                 }
-            } else if (digit(cur)) {
+            } else if (IsAsciiDigit(cur)) {
                 if (inCode)
                     code += char(cur);
                 else
@@ -109,7 +110,7 @@ inline TCellPicture ReferenceRead(const std::string& bytes, bool ansi,
             }
         }
         const bool comma = code.find(',') != std::string::npos;
-        if (inCode && digit(look) && code.size() == (comma ? 5u : 2u)) {
+        if (inCode && IsAsciiDigit(look) && code.size() == (comma ? 5u : 2u)) {
             apply();
             inCode = false;
         }

@@ -5,6 +5,11 @@
 
 namespace vellaro {
 
+// Whether the byte or character is one of the digits 0 to 9.
+constexpr bool IsAsciiDigit(int ch) {
+    return ch >= '0' && ch <= '9';
+}
+
 // The letter in lower case when it is an ASCII capital; any other byte as it is.
 constexpr char LowerAscii(char ch) {
     return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;

@@ -1,5 +1,6 @@
 #include "platform/SaveTarget.h"
 
+#include "platform/AsciiText.h"
 #include "platform/DirectoryEntries.h"
 
 #include <cerrno>
@@ -18,14 +19,10 @@ namespace {
 // As many links as the system itself follows in one path.
 constexpr int MaxLinks = 40;
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Devices, kernel files and other processes' descriptors: what is there must
 // keep its identity, so it is never renamed over.
 bool onPseudoFiles(const std::string& path) {
-    return startsWith(path, "/dev/") || startsWith(path, "/proc/");
+    return path.starts_with("/dev/") || path.starts_with("/proc/");
 }
 
 // The descriptor a name of the program's own descriptors stands for.
@@ -35,7 +32,7 @@ std::optional<int> ownDescriptor(std::string_view name) {
     if (name == "/dev/stderr")
         return 2;
     for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-        if (!startsWith(name, prefix))
+        if (!name.starts_with(prefix))
             continue;
         const std::string_view digits = name.substr(prefix.size());
         // As the kernel reads them: no sign, no leading zero.
@@ -43,7 +40,7 @@ std::optional<int> ownDescriptor(std::string_view name) {
             return std::nullopt;
         int fd = 0;
         for (const char ch : digits) {
-            if (ch < '0' || ch > '9')
+            if (!IsAsciiDigit(ch))
                 return std::nullopt;
             fd = fd * 10 + (ch - '0');
         }

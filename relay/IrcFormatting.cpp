@@ -1,14 +1,12 @@
 #include "relay/IrcFormatting.h"
 
+#include "platform/AsciiText.h"
 #include "platform/Cp1252.h"
+#include "platform/IrcFormattingBytes.h"
 
 namespace vellaro {
 
 namespace {
-
-constexpr char ColorByte = '\x03';
-constexpr char BoldByte = '\x02';
-constexpr char ResetByte = '\x0f';
 
 // The bytes that switch a formatting on and off.
 struct Toggle {
@@ -16,8 +14,9 @@ struct Toggle {
     bool IrcStyle::*flag;
 };
 constexpr Toggle Toggles[] = {
-    {BoldByte, &IrcStyle::bold}, {'\x1d', &IrcStyle::italic}, {'\x1f', &IrcStyle::underline},
-    {'\x1e', &IrcStyle::strike}, {'\x11', &IrcStyle::mono},   {'\x16', &IrcStyle::reverse},
+    {IrcBoldByte, &IrcStyle::bold},           {IrcItalicByte, &IrcStyle::italic},
+    {IrcUnderlineByte, &IrcStyle::underline}, {IrcStrikeByte, &IrcStyle::strike},
+    {IrcMonospaceByte, &IrcStyle::mono},      {IrcReverseByte, &IrcStyle::reverse},
 };
 
 const Toggle* toggleOf(char ch) {
@@ -25,10 +24,6 @@ const Toggle* toggleOf(char ch) {
         if (toggle.code == ch)
             return &toggle;
     return nullptr;
-}
-
-bool isDigit(char ch) {
-    return ch >= '0' && ch <= '9';
 }
 
 void appendNumber(std::string& out, int number) {
@@ -64,12 +59,12 @@ Step stepTo(const IrcStyle& from, const IrcCell& cell, const Colors& ahead) {
         if (want.back == IrcStyle::Default) {
             // Only byte 3 alone brings the default background back.
             if (now.back != IrcStyle::Default || (foreShows && want.fore == IrcStyle::Default)) {
-                step.codes += ColorByte;
+                step.codes += IrcColorByte;
                 now.fore = now.back = IrcStyle::Default;
                 last = LastCode::Reset;
             }
             if (foreShows && now.fore != want.fore) {
-                step.codes += ColorByte;
+                step.codes += IrcColorByte;
                 appendNumber(step.codes, want.fore);
                 now.fore = want.fore;
                 last = LastCode::ForeOnly;
@@ -84,7 +79,7 @@ Step stepTo(const IrcStyle& from, const IrcCell& cell, const Colors& ahead) {
             // line; 99 is the number for the default colour.
             if (fore == IrcStyle::Default)
                 fore = 99;
-            step.codes += ColorByte;
+            step.codes += IrcColorByte;
             appendNumber(step.codes, fore);
             last = LastCode::ForeOnly;
             if (now.back != want.back) {
@@ -108,9 +103,9 @@ Step stepTo(const IrcStyle& from, const IrcCell& cell, const Colors& ahead) {
     // A digit after byte 3 alone, or a comma after a foreground, would be
     // read as part of the code: bold on and off again keeps them apart.
     const char ch = char(cell.ch);
-    if ((last == LastCode::Reset && (isDigit(ch) || ch == ',')) ||
+    if ((last == LastCode::Reset && (IsAsciiDigit(ch) || ch == ',')) ||
         (last == LastCode::ForeOnly && ch == ','))
-        step.codes += {BoldByte, BoldByte};
+        step.codes += {IrcBoldByte, IrcBoldByte};
     return step;
 }
 
@@ -123,7 +118,7 @@ bool IrcCell::showsFore() const {
 std::vector<IrcCell> DecodeIrcText(std::string_view line) {
     std::vector<IrcCell> cells;
     IrcStyle style;
-    const auto digitAt = [&](std::size_t i) { return i < line.size() && isDigit(line[i]); };
+    const auto digitAt = [&](std::size_t i) { return i < line.size() && IsAsciiDigit(line[i]); };
     // Up to two digits at i, as a number; i moves past them.
     const auto number = [&](std::size_t& i) {
         int value = line[i++] - '0';
@@ -140,11 +135,11 @@ std::vector<IrcCell> DecodeIrcText(std::string_view line) {
             continue;
         }
         switch (ch) {
-        case ResetByte:
+        case IrcResetByte:
             style = IrcStyle{};
             ++i;
             break;
-        case ColorByte:
+        case IrcColorByte:
             ++i;
             if (!digitAt(i)) {
                 style.fore = style.back = IrcStyle::Default;
@@ -169,7 +164,7 @@ namespace {
 // Servers strip the spaces at the end of a message, and with them a coloured
 // block at the end of a picture's line: a closing reset, which shows nothing,
 // keeps them.
-constexpr char TrailingSpaceGuard = '\x0f';
+constexpr char TrailingSpaceGuard = IrcResetByte;
 
 bool endsInSpace(const std::string& text) {
     return !text.empty() && text.back() == ' ';
@@ -184,7 +179,7 @@ void guardTrailingSpace(std::string& text) {
 // member's client answers (or offers a file transfer for): a reset first
 // shows nothing and leaves it a text.
 constexpr char CtcpByte = '\x01';
-constexpr char CtcpGuard = '\x0f';
+constexpr char CtcpGuard = IrcResetByte;
 
 // The codes before the first cell of a text.
 void guardCtcp(std::string& codes, std::uint8_t first) {

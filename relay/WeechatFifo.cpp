@@ -1,5 +1,7 @@
 #include "relay/WeechatFifo.h"
 
+#include "platform/AsciiText.h"
+#include "platform/IrcFormattingBytes.h"
 #include "platform/ShownText.h"
 
 #include <algorithm>
@@ -20,7 +22,7 @@ std::string listed(const std::vector<std::string>& paths) {
 }
 
 bool isDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
 } // namespace
@@ -117,8 +119,8 @@ std::string WeechatSayLine(std::string_view buffer, std::string_view text) {
     // "/" and any character set in weechat.look.command_chars, which may be
     // any character at all, would start a command; a reset byte first shows
     // nothing and leaves the text a text. A colour code is no command character.
-    if (!text.starts_with('\x03'))
-        line += '\x0f';
+    if (!text.starts_with(IrcColorByte))
+        line += IrcResetByte;
     line += text;
     line += '\n';
     return line;

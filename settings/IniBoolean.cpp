@@ -1,5 +1,7 @@
 #include "settings/IniBoolean.h"
 
+#include "platform/AsciiText.h"
+
 #include <string>
 
 namespace vellaro {
@@ -8,7 +10,7 @@ namespace {
 
 int digitValue(char c, int base) {
     int value = 16;
-    if (c >= '0' && c <= '9')
+    if (IsAsciiDigit(c))
         value = c - '0';
     else if (c >= 'a' && c <= 'f')
         value = c - 'a' + 10;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/Palette.h"
+#include "platform/AsciiText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,7 @@ private:
 
         void append(std::uint8_t ch) {
             nonEmpty = true;
-            const bool digit = ch >= '0' && ch <= '9';
+            const bool digit = IsAsciiDigit(ch);
             switch (phase) {
             case Phase::Spaces:
                 if (digit) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "picture/Picture.h"
+#include "platform/AsciiText.h"
+#include "platform/IrcFormattingBytes.h"
 #include "textfile/ColorCode.h"
 
 #include <algorithm>
@@ -85,15 +87,11 @@ inline constexpr auto ByteKinds = [] {
     for (int ch = '0'; ch <= '9'; ++ch)
         kinds[ch] = ByteKind::Digit;
     kinds[','] = ByteKind::Comma;
-    kinds[3] = ByteKind::Color;
+    kinds[std::uint8_t(IrcColorByte)] = ByteKind::Color;
     kinds[10] = ByteKind::LineFeed;
     kinds[27] = ByteKind::Escape;
     return kinds;
 }();
-
-constexpr bool IsDigit(int ch) {
-    return ch >= '0' && ch <= '9';
-}
 
 // A byte after which a code that is complete may as well be applied at once:
 // the reader applies it on reaching such a byte, which it then takes as text.
@@ -118,7 +116,6 @@ template <class Source, class Place>
 void DecodeColorText(Source& in, bool ansi, Place&& place,
                      std::int64_t rowLimit = std::numeric_limits<std::int64_t>::max()) {
     using decoder_detail::ByteKind;
-    using decoder_detail::IsDigit;
     ChunkCursor<Source> bytes(in);
 
     TextColors colors = ansi ? TextColors{7, 0} : TextColors{0, 15};
@@ -191,7 +188,7 @@ void DecodeColorText(Source& in, bool ansi, Place&& place,
             break;
         case ByteKind::Color:
             code.clear();
-            if (!IsDigit(look)) {
+            if (!IsAsciiDigit(look)) {
                 code.applyTo(colors);
                 break;
             }
@@ -202,17 +199,17 @@ void DecodeColorText(Source& in, bool ansi, Place&& place,
             if (const std::uint8_t* ahead = bytes.peek(5)) {
                 using decoder_detail::EndsCode;
                 const int fore1 = look - '0';
-                if (IsDigit(ahead[0]) && ahead[1] == ',' && IsDigit(ahead[2]) &&
-                    IsDigit(ahead[3]) && EndsCode(ahead[4])) {
+                if (IsAsciiDigit(ahead[0]) && ahead[1] == ',' && IsAsciiDigit(ahead[2]) &&
+                    IsAsciiDigit(ahead[3]) && EndsCode(ahead[4])) {
                     colors.Fore = IrcToPalette(fore1 * 10 + (ahead[0] - '0'));
                     colors.Back = IrcToPalette((ahead[2] - '0') * 10 + (ahead[3] - '0'));
                     inCode = false;
                     bytes.skip(4);
-                } else if (IsDigit(ahead[0]) && ahead[1] != ',' && EndsCode(ahead[1])) {
+                } else if (IsAsciiDigit(ahead[0]) && ahead[1] != ',' && EndsCode(ahead[1])) {
                     colors.Fore = IrcToPalette(fore1 * 10 + (ahead[0] - '0'));
                     inCode = false;
                     bytes.skip(1);
-                } else if (!IsDigit(ahead[0]) && ahead[0] != ',' && EndsCode(ahead[0])) {
+                } else if (!IsAsciiDigit(ahead[0]) && ahead[0] != ',' && EndsCode(ahead[0])) {
                     colors.Fore = IrcToPalette(fore1);
                     inCode = false;
                 }
@@ -227,7 +224,7 @@ void DecodeColorText(Source& in, bool ansi, Place&& place,
         case ByteKind::Comma:
             if (!inCode) {
                 put(cur);
-            } else if (code.hasComma() || !IsDigit(look)) {
+            } else if (code.hasComma() || !IsAsciiDigit(look)) {
                 code.applyTo(colors);
                 inCode = false;
                 put(cur);
@@ -247,7 +244,7 @@ void DecodeColorText(Source& in, bool ansi, Place&& place,
         }
         // A code ends at two characters, or five with a comma: a digit after
         // that is text.
-        if (inCode && IsDigit(look) &&
+        if (inCode && IsAsciiDigit(look) &&
             (code.hasComma() ? code.length() == 5 : code.length() == 2)) {
             code.applyTo(colors);
             inCode = false;

@@ -1,6 +1,8 @@
 #include "textfile/ColorTextWriter.h"
 
 #include "picture/Palette.h"
+#include "platform/AsciiText.h"
+#include "platform/IrcFormattingBytes.h"
 #include "platform/Messages.h"
 #include "platform/ReplacingFile.h"
 
@@ -8,16 +10,10 @@ namespace vellaro {
 
 namespace {
 
-constexpr char ColorByte = 3;
-
 void appendIrcNumber(std::string& out, std::uint8_t paletteIndex) {
     const std::uint8_t irc = PaletteToIrc(paletteIndex);
     out += char('0' + irc / 10);
     out += char('0' + irc % 10);
-}
-
-bool isDigit(std::uint8_t ch) {
-    return ch >= '0' && ch <= '9';
 }
 
 } // namespace
@@ -37,15 +33,15 @@ std::string EncodePictureText(const TCellPicture& picture, const TCellRect& rect
             // would be read back as part of the code: those cells get the full
             // form, which ends where the reader expects it to.
             if (b != prevBack) {
-                out += ColorByte;
-                const bool bareReset = f == 0 && b == 15 && !isDigit(cell.Ch);
+                out += IrcColorByte;
+                const bool bareReset = f == 0 && b == 15 && !IsAsciiDigit(cell.Ch);
                 if (!bareReset) {
                     appendIrcNumber(out, f);
                     out += ',';
                     appendIrcNumber(out, b);
                 }
             } else if (f != prevFore) {
-                out += ColorByte;
+                out += IrcColorByte;
                 appendIrcNumber(out, f);
                 if (cell.Ch == ',') {
                     out += ',';

@@ -4,7 +4,9 @@
 #include "relay/PlayFile.h"
 #include "picture/Palette.h"
 #include "picture/Picture.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1252.h"
+#include "platform/IrcFormattingBytes.h"
 #include "textfile/ColorTextWriter.h"
 
 #include <string_view>
@@ -45,9 +47,9 @@ std::vector<ShownChar> onDarkTheme(const std::string& text) {
 }
 
 bool statesBothColours(const QByteArray& text) {
-    return text.size() >= 6 && text[0] == '\x03' && std::isdigit(text[1]) &&
-           std::isdigit(text[2]) && text[3] == ',' && std::isdigit(text[4]) &&
-           std::isdigit(text[5]);
+    return text.size() >= 6 && text[0] == IrcColorByte && IsAsciiDigit(text[1]) &&
+           IsAsciiDigit(text[2]) && text[3] == ',' && IsAsciiDigit(text[4]) &&
+           IsAsciiDigit(text[5]);
 }
 
 } // namespace
