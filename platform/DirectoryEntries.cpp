@@ -65,6 +65,11 @@ std::vector<std::string> ListSubdirectories(const std::string& directory) {
     return listOfType(directory, S_IFDIR);
 }
 
+void ChangeDirectory(const std::string& directory) {
+    if (::chdir(directory.c_str()) != 0)
+        throw IoError::fromErrno(errno);
+}
+
 std::string CurrentDirectory() {
     const std::unique_ptr<char, void (*)(void*)> path(::getcwd(nullptr, 0), std::free);
     if (!path)
@@ -98,6 +103,15 @@ bool IsDirectory(const std::string& path) {
 bool FileExists(const std::string& path) {
     struct stat status;
     return !path.empty() && ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status;
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool RemoveFile(const std::string& path) {
+    return !path.empty() && ::unlink(path.c_str()) == 0;
 }
 
 } // namespace vellaro

@@ -17,6 +17,10 @@ std::vector<std::string> ListRegularFiles(const std::string& directory);
 // Subdirectories and links to directories.
 std::vector<std::string> ListSubdirectories(const std::string& directory);
 
+// Makes directory the process's current directory. Raises IoError when the
+// system refuses.
+void ChangeDirectory(const std::string& directory);
+
 // The process's current directory as the system reports it (no trailing "/"
 // except for "/"). Raises IoError when the system cannot tell it.
 std::string CurrentDirectory();
@@ -36,5 +40,13 @@ bool IsDirectory(const std::string& path);
 
 // True when path (links followed) exists and is not a directory.
 bool FileExists(const std::string& path);
+
+// True when path (links followed) is a regular file: never a directory,
+// device, pipe or socket, so that opening it cannot block.
+bool IsRegularFile(const std::string& path);
+
+// Removes the name path (a link itself, not what it points to). False when
+// there was none or the system refused; the reason is not kept.
+bool RemoveFile(const std::string& path);
 
 } // namespace vellaro

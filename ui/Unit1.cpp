@@ -4,6 +4,7 @@
 #include "ui/Unit1.h"
 
 #include "picture/Picture.h"
+#include "platform/DirectoryEntries.h"
 #include "settings/InitialDir.h"
 #include "settings/Settings.h"
 #include "settings/SetupValues.h"
@@ -21,8 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <filesystem>
-#include <unistd.h>
 
 namespace vellaro {
 
@@ -63,8 +62,7 @@ void TfrmPrincipal::FormCreate() {
     // Only a regular file: a pipe or a device of that name would block the
     // start-up.
     const std::string intro = StartDir + "/intro";
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(intro, ignored)) {
+    if (IsRegularFile(intro)) {
         ReadPictureText(intro);
         dg1->invalidateGrid();
     }
@@ -87,8 +85,8 @@ void TfrmPrincipal::dg1DrawCell(QPainter& Canvas, int Col, int Row, const QRect&
 void TfrmPrincipal::pbExitClick() {
     // Whether the play file was there or not does not matter. Without a start
     // directory there is none to delete.
-    if (const std::string playFile = PlayFileName(); !playFile.empty())
-        ::unlink(playFile.c_str());
+    if (const std::string playFile = PlayFileName(); !playFile.empty()) [[maybe_unused]]
+        const bool removed = RemoveFile(playFile);
     close();
     QCoreApplication::exit(0);
 }

@@ -16,4 +16,12 @@ TEST(SameAsciiText, IgnoresTheCaseOfAsciiLettersOnly) {
     EXPECT_FALSE(SameAsciiText("\xe9", "\xc9"));
 }
 
+TEST(IsAsciiDigit, TheTenDigitsAlone) {
+    for (const int ch : {int('0'), int('5'), int('9')})
+        EXPECT_TRUE(IsAsciiDigit(ch)) << ch;
+    // Their neighbours, and the code page's superscript two.
+    for (const int ch : {int('/'), int(':'), int(' '), 0xB2, -1})
+        EXPECT_FALSE(IsAsciiDigit(ch)) << ch;
+}
+
 } // namespace

@@ -1,7 +1,6 @@
 #include "widgets/browser/DirectoryList.h"
 
 #include "platform/DirectoryEntries.h"
-#include "platform/IoError.h"
 #include "widgets/browser/BrowserItemDelegate.h"
 #include "widgets/DefaultErrorHandler.h"
 #include "widgets/browser/FileList.h"
@@ -9,9 +8,6 @@
 
 #include <QFile>
 #include <QKeyEvent>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace vellaro {
 
@@ -43,8 +39,7 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
 }
 
 void DirectoryList::showDirectory(const std::string& directory) {
-    if (::chdir(directory.c_str()) != 0)
-        throw IoError::fromErrno(errno);
+    ChangeDirectory(directory);
     directory_ = CurrentDirectory();
     fill();
     emit directoryChanged(directory_);
