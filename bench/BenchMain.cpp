@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     vellaro::bench::RegisterStartupBenchmarks();
     vellaro::bench::RegisterMemoryBenchmarks();
     vellaro::bench::RegisterLoadBenchmarks();
+    vellaro::bench::RegisterBigDirectoryBenchmarks();
 #endif
 #ifdef VELLARO_RELAY_PACE_PATH
     vellaro::bench::RegisterRelayPaceBenchmarks();

@@ -14,6 +14,7 @@ void RegisterWindowBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterStartupBenchmarks();
 void RegisterLoadBenchmarks();
+void RegisterBigDirectoryBenchmarks();
 
 // The relay's pace, where the relay tests' probe is built; PNG output
 // beside ansilove, where it is installed.

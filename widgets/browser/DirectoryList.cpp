@@ -18,10 +18,12 @@ constexpr int kPathRole = Qt::UserRole;
 
 QListWidgetItem* addEntry(QListWidget* list, const QIcon& icon, const std::string& name,
                           const std::string& path, int level) {
-    auto* item =
-        new QListWidgetItem(icon, QFile::decodeName(QByteArray::fromStdString(name)), list);
+    // Complete before it joins the list: data set on a listed item tells the
+    // view, whose work then grows with the entries already listed.
+    auto* item = new QListWidgetItem(icon, QFile::decodeName(QByteArray::fromStdString(name)));
     item->setData(kPathRole, QByteArray::fromStdString(path));
     item->setData(BrowserItemDelegate::IndentRole, level);
+    list->addItem(item);
     return item;
 }
 

@@ -11,11 +11,6 @@ namespace vellaro {
 namespace {
 
 constexpr int kRowHeight = 13;
-constexpr int kRawNameRole = Qt::UserRole;
-
-std::string rawName(const QListWidgetItem* item) {
-    return item->data(kRawNameRole).toByteArray().toStdString();
-}
 
 } // namespace
 
@@ -32,7 +27,7 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
 
 std::string FileList::selectedName() const {
     const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? std::string() : rawName(selected.first());
+    return selected.isEmpty() ? std::string() : names_[std::size_t(row(selected.first()))];
 }
 
 std::string FileList::selectedPath() const {
@@ -57,11 +52,14 @@ void FileList::refresh() {
     // Clearing the old selection is part of the refill, not a change of its own.
     filling_ = true;
     clear();
-    for (const std::string& name : ListRegularFiles(directory_)) {
-        const QByteArray bytes = QByteArray::fromStdString(name);
-        auto* item = new QListWidgetItem(QFile::decodeName(bytes), this);
-        item->setData(kRawNameRole, bytes);
-    }
+    names_ = ListRegularFiles(directory_);
+    QStringList shown;
+    shown.reserve(qsizetype(names_.size()));
+    for (const std::string& name : names_)
+        shown.append(QFile::decodeName(name.c_str()));
+    // All in one insertion: the view's work for each insertion would
+    // otherwise grow with the entries already listed.
+    addItems(shown);
     filling_ = false;
     reportedRow_ = -1;
     emit nameChanged(nameFieldText());

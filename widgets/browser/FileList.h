@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include <string>
+#include <vector>
 
 namespace vellaro {
 
@@ -67,6 +68,9 @@ private:
     std::string nameFieldText() const;
 
     std::string directory_;
+    // The listed names in the file system's bytes, by row: the entries show
+    // them decoded, which may not give the bytes back.
+    std::vector<std::string> names_;
     int reportedRow_ = -1;
     bool filling_ = false;
     QMetaObject::Connection nameLink_;

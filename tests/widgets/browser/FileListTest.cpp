@@ -4,10 +4,13 @@
 #include "support/ListTexts.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -94,6 +97,37 @@ private slots:
                                                QStringLiteral("Readme"), QStringLiteral("readme"),
                                                QStringLiteral("zeta")}));
         QCOMPARE(list.sizeHintForRow(0), 13);
+    }
+
+    // A directory of 100 000 files lists whole and in order, and each entry
+    // picks its own file, also one whose name is not valid UTF-8.
+    void bigDirectoryListedWhole() {
+        constexpr int count = 100000;
+        const auto nameOf = [](int n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "n%06d", n);
+            return n == 54321 ? name + std::string("\xff") : std::string(name);
+        };
+        TempDir dir;
+        // Made out of order, so that listing them sorts.
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::open(dir.file(nameOf(i * 7919 % count)).c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        FileList list;
+        list.setDirectory(dir.path());
+        QCOMPARE(list.count(), count);
+        for (int row = 0; row < count; ++row)
+            if (list.item(row)->text() != QFile::decodeName(nameOf(row).c_str()))
+                QFAIL(qPrintable(
+                    QStringLiteral("row %1 shows %2").arg(row).arg(list.item(row)->text())));
+        for (const int row : {0, 54321, count - 1}) {
+            list.setCurrentRow(row);
+            QCOMPARE(list.selectedName(), nameOf(row));
+            QCOMPARE(list.selectedPath(), dir.file(nameOf(row)));
+        }
     }
 
     void startsWithNothingSelectedAndTheMask() {
