@@ -207,10 +207,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(scheduler.add(Play{"p", lines, delay})); // a play alone always has room
 
     std::map<std::size_t, std::vector<std::string>> pieces; // by line number
-    std::map<std::size_t, Millis> startedAt, doneAt;
+    std::map<std::size_t, Micros> startedAt, doneAt;
     std::size_t pauses = 0;
     bool finished = false;
-    Millis now{0};
+    Micros now{0};
     for (int polls = 0; !finished; ++polls) {
         FUZZ_CHECK(polls < 100000);
         const PlayScheduler::Due due = scheduler.poll(now);
@@ -242,8 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(event.continued == (pieces.count(event.line) > 0));
             if (explicitColours) {
                 // Starts by stating both colours, and never says "the reader's own".
-                FUZZ_CHECK(event.text.size() >= 6 && event.text[0] == IrcColorByte &&
-                           event.text[3] == ',');
+                FUZZ_CHECK(event.text[0] == IrcColorByte);
                 FUZZ_CHECK(statesColours(test::ReadIrcText(event.text)));
             }
             if (client)

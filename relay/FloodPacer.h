@@ -7,8 +7,11 @@
 
 namespace vellaro {
 
-// Times on a monotonic clock, in milliseconds.
+// Durations a user gives, in milliseconds.
 using Millis = std::chrono::milliseconds;
+// Times on a monotonic clock, in microseconds: a DELAY of 1 ms counted in
+// whole milliseconds could leave a gap of a few microseconds.
+using Micros = std::chrono::microseconds;
 
 // How fast a client may send without a server's flood protection stepping
 // in: a short burst, then about one line a second, counted in lines and in
@@ -28,14 +31,13 @@ public:
     explicit FloodPacer(FloodLimits limits = {}) : limits_(limits) {}
 
     // The earliest time, now or later, at which a line of bytes may go.
-    Millis earliest(std::size_t bytes, Millis now) const;
+    Micros earliest(std::size_t bytes, Micros now) const;
 
     // Counts a line of bytes sent at now. Lines that cannot wait (answers to
     // the server's pings) count too, and may overdraw the allowances.
-    void sent(std::size_t bytes, Millis now);
+    void sent(std::size_t bytes, Micros now);
 
 private:
-    using Micros = std::chrono::microseconds;
     Micros byteCost(std::size_t bytes) const;
 
     FloodLimits limits_;

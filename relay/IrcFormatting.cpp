@@ -187,10 +187,68 @@ void guardCtcp(std::string& codes, std::uint8_t first) {
         codes = CtcpGuard;
 }
 
-} // namespace
+// The number as the fewest digits that a reader cannot run on into what
+// follows: two before a digit.
+void appendShortNumber(std::string& out, int number, bool digitFollows) {
+    if (number >= 10 || digitFollows)
+        out += char('0' + number / 10 % 10);
+    out += char('0' + number % 10);
+}
 
-std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::size_t budget) {
-    // ahead[i]: the colours of the first cell after i that shows its foreground.
+// The codes that take a reader from the style from to showing cells[i] in
+// explicit colours; a text's first cell (fresh) states both colours.
+Step explicitStepTo(const IrcStyle& from, const std::vector<IrcCell>& cells, std::size_t i,
+                    const Colors& ahead, bool fresh) {
+    const IrcCell& cell = cells[i];
+    const IrcStyle& want = cell.style;
+    const bool foreShows = cell.showsFore();
+    Step step{{}, from};
+    IrcStyle& now = step.after;
+    std::string toggles;
+    for (const Toggle& toggle : Toggles) {
+        if (now.*toggle.flag != want.*toggle.flag) {
+            toggles += toggle.code;
+            now.*toggle.flag = want.*toggle.flag;
+        }
+    }
+    // The byte after the colour code, and for a comma the character after it.
+    const std::string ch =
+        toggles.empty()
+            ? Cp1252ToShownUtf8(std::string_view(reinterpret_cast<const char*>(&cell.ch), 1))
+            : toggles;
+    const bool digitFollows = isDigit(ch[0]);
+    const bool commaDigitFollows =
+        ch[0] == ',' && toggles.empty() && i + 1 < cells.size() && isDigit(char(cells[i + 1].ch));
+
+    const bool backChanges = fresh || now.back != want.back;
+    const bool foreChanges = foreShows && now.fore != want.fore;
+    if (backChanges || foreChanges) {
+        int fore = want.fore;
+        if (!foreShows)
+            // Any foreground does for a space: the one the next character
+            // needs spares it a code of its own.
+            fore = ahead.back == want.back && ahead.fore != IrcStyle::Default ? ahead.fore
+                   : now.fore != IrcStyle::Default                            ? now.fore
+                                                                              : want.fore;
+        step.codes += ColorByte;
+        // A comma and a digit after a foreground alone would read as a
+        // background: stating the background keeps them text.
+        if (backChanges || commaDigitFollows) {
+            appendShortNumber(step.codes, fore, false);
+            step.codes += ',';
+            appendShortNumber(step.codes, want.back, digitFollows);
+        } else {
+            appendShortNumber(step.codes, fore, digitFollows);
+        }
+        now.fore = fore;
+        now.back = want.back;
+    }
+    step.codes += toggles;
+    return step;
+}
+
+// ahead[i]: the colours of the first cell after i that shows its foreground.
+std::vector<Colors> colorsAhead(const std::vector<IrcCell>& cells) {
     std::vector<Colors> ahead(cells.size());
     Colors next;
     for (std::size_t i = cells.size(); i-- > 0;) {
@@ -198,34 +256,58 @@ std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::
         if (cells[i].showsFore())
             next = Colors{cells[i].style.fore, cells[i].style.back};
     }
+    return ahead;
+}
 
+// The cells as texts of at most budget bytes, cut between cells; step(from,
+// i, fresh) gives the codes before cell i, fresh at the start of a text.
+template <typename StepFn>
+std::vector<std::string> encodeCells(const std::vector<IrcCell>& cells, std::size_t budget,
+                                     StepFn step) {
     std::vector<std::string> texts;
     std::string text;
     IrcStyle shown;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string ch =
             Cp1252ToShownUtf8(std::string_view(reinterpret_cast<const char*>(&cells[i].ch), 1));
-        Step step = stepTo(shown, cells[i], ahead[i]);
+        Step codes = step(shown, i, text.empty());
         if (text.empty())
-            guardCtcp(step.codes, cells[i].ch);
+            guardCtcp(codes.codes, cells[i].ch);
         const std::size_t guard = cells[i].ch == ' ' ? 1 : 0;
-        if (!text.empty() && text.size() + step.codes.size() + ch.size() + guard > budget) {
+        if (!text.empty() && text.size() + codes.codes.size() + ch.size() + guard > budget) {
             // The next text starts afresh and restates the style in force.
             guardTrailingSpace(text);
             texts.push_back(std::move(text));
             text.clear();
-            step = stepTo(IrcStyle{}, cells[i], ahead[i]);
-            guardCtcp(step.codes, cells[i].ch);
+            codes = step(IrcStyle{}, i, true);
+            guardCtcp(codes.codes, cells[i].ch);
         }
-        text += step.codes;
+        text += codes.codes;
         text += ch;
-        shown = step.after;
+        shown = codes.after;
     }
     if (!text.empty()) {
         guardTrailingSpace(text);
         texts.push_back(std::move(text));
     }
     return texts;
+}
+
+} // namespace
+
+std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::size_t budget) {
+    const std::vector<Colors> ahead = colorsAhead(cells);
+    return encodeCells(cells, budget, [&](const IrcStyle& from, std::size_t i, bool) {
+        return stepTo(from, cells[i], ahead[i]);
+    });
+}
+
+std::vector<std::string> EncodeExplicitCells(const std::vector<IrcCell>& cells,
+                                             std::size_t budget) {
+    const std::vector<Colors> ahead = colorsAhead(cells);
+    return encodeCells(cells, budget, [&](const IrcStyle& from, std::size_t i, bool fresh) {
+        return explicitStepTo(from, cells, i, ahead[i], fresh);
+    });
 }
 
 namespace {
@@ -245,7 +327,7 @@ std::vector<std::string> FitIrcLine(std::string_view line, std::size_t budget, C
             cell.style.fore = editorColour(cell.style.fore, 1);
             cell.style.back = editorColour(cell.style.back, 0);
         }
-        return EncodeIrcCells(cells, budget);
+        return EncodeExplicitCells(cells, budget);
     }
     std::string text = Cp1252ToShownUtf8(line);
     if (text.starts_with(CtcpByte))

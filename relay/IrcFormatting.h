@@ -54,6 +54,15 @@ inline constexpr std::size_t MinIrcTextBudget = 16;
 // code or a character; each text holds at least one cell.
 std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::size_t budget);
 
+// The cells, every one with both colours set (0-15), as UTF-8 message texts
+// of at most budget bytes each in the fewest bytes that show every reader the
+// same cells, whatever its own colours: each text's first cell states both
+// colours; later a code only where a visible colour changes (the foreground
+// of a plain space is not), the foreground alone where only it changes; a
+// number of one digit wherever no reader can take what follows as part of
+// the code. Cut as EncodeIrcCells cuts.
+std::vector<std::string> EncodeExplicitCells(const std::vector<IrcCell>& cells, std::size_t budget);
+
 // How the texts of a play state their colours.
 enum class ColourForm {
     // Every run of cells in colours of its own, as the editor shows them:

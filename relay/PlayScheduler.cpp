@@ -2,11 +2,15 @@
 
 #include "relay/IrcMessage.h"
 
+#include <algorithm>
+
 namespace vellaro {
 
-PlayScheduler::PlayScheduler(std::optional<FloodLimits> limits) {
+PlayScheduler::PlayScheduler(std::optional<FloodLimits> limits, std::optional<PaceLimit> pace) {
     if (limits)
         pacer_.emplace(*limits);
+    if (pace)
+        pace_.emplace(*pace);
 }
 
 void PlayScheduler::setTarget(std::string channel, std::size_t textBudget, ColourForm form) {
@@ -47,12 +51,33 @@ std::size_t PlayScheduler::clear() {
     return dropped;
 }
 
-void PlayScheduler::countOther(std::size_t bytes, Millis now) {
+void PlayScheduler::dropFront() {
+    queuedBytes_ -= weight(plays_.front());
+    plays_.pop_front();
+    line_ = 0;
+    texts_.clear();
+    nextText_ = 0;
+}
+
+std::optional<PlayProgress> PlayScheduler::current() const {
+    if (plays_.empty())
+        return std::nullopt;
+    return PlayProgress{plays_.front().path, line_, plays_.front().lines.size()};
+}
+
+std::optional<PlayProgress> PlayScheduler::abandonCurrent() {
+    auto progress = current();
+    if (progress)
+        dropFront();
+    return progress;
+}
+
+void PlayScheduler::countOther(std::size_t bytes, Micros now) {
     if (pacer_)
         pacer_->sent(bytes, now);
 }
 
-PlayScheduler::Due PlayScheduler::poll(Millis now) {
+PlayScheduler::Due PlayScheduler::poll(Micros now) {
     Due due;
     while (!plays_.empty()) {
         const Play& play = plays_.front();
@@ -63,9 +88,7 @@ PlayScheduler::Due PlayScheduler::poll(Millis now) {
             PlayEvent finished = event(PlayEvent::Kind::Finished);
             finished.line = play.lines.size();
             due.events.push_back(std::move(finished));
-            queuedBytes_ -= weight(plays_.front());
-            plays_.pop_front();
-            line_ = 0;
+            dropFront();
             continue;
         }
 
@@ -88,14 +111,16 @@ PlayScheduler::Due PlayScheduler::poll(Millis now) {
 
         while (nextText_ < texts_.size()) {
             const std::size_t bytes = PrivmsgLine(channel_, texts_[nextText_]).size();
-            if (pacer_) {
-                const Millis at = pacer_->earliest(bytes, now);
-                if (at > now) {
-                    due.wakeAt = at;
-                    return due;
-                }
-                pacer_->sent(bytes, now);
+            const Micros at = std::max(pacer_ ? pacer_->earliest(bytes, now) : now,
+                                       pace_ ? pace_->earliest(now) : now);
+            if (at > now) {
+                due.wakeAt = at;
+                return due;
             }
+            if (pacer_)
+                pacer_->sent(bytes, now);
+            if (pace_)
+                pace_->sent(now);
             PlayEvent text = event(PlayEvent::Kind::Text);
             text.text = std::move(texts_[nextText_]);
             text.continued = nextText_ > 0;

@@ -2,6 +2,7 @@
 
 #include "relay/FloodPacer.h"
 #include "relay/IrcFormatting.h"
+#include "relay/PaceWindow.h"
 
 #include <cstddef>
 #include <deque>
@@ -40,15 +41,23 @@ struct PlayEvent {
     friend bool operator==(const PlayEvent&, const PlayEvent&) = default;
 };
 
+// Where the play under way is.
+struct PlayProgress {
+    std::string path;
+    std::size_t linesDone = 0;
+    std::size_t lines = 0;
+};
+
 // Plays queued plays in order into one channel: each line of a play goes as
 // one PRIVMSG, or as several when it exceeds the text budget, at least the
-// play's delay after the previous line, and within the flood limits unless
-// there are none. Driven by the caller's clock: poll says what is due now and
-// when to poll again.
+// play's delay after the previous line, within the flood limits unless there
+// are none, and within the pace limit if there is one. Driven by the caller's
+// clock: poll says what is due now and when to poll again.
 class PlayScheduler {
 public:
     // No limits: only the plays' delays pace the lines.
-    explicit PlayScheduler(std::optional<FloodLimits> limits);
+    explicit PlayScheduler(std::optional<FloodLimits> limits,
+                           std::optional<PaceLimit> pace = std::nullopt);
 
     // Where texts go, how many bytes each may hold (PrivmsgTextBudget) and how
     // they state their colours.
@@ -62,20 +71,33 @@ public:
     // Drops every play, the one under way too; returns how many were dropped.
     std::size_t clear();
 
+    // Drops the play under way, if any, and goes on with the next; where it
+    // was when dropped.
+    std::optional<PlayProgress> abandonCurrent();
+
+    // Where the play under way is; nothing when idle.
+    std::optional<PlayProgress> current() const;
+    // How many plays wait besides the one under way.
+    std::size_t waiting() const { return plays_.empty() ? 0 : plays_.size() - 1; }
+
     bool idle() const { return plays_.empty(); }
 
     // Counts a line of bytes that the relay sent at now outside the plays.
-    void countOther(std::size_t bytes, Millis now);
+    void countOther(std::size_t bytes, Micros now);
 
     struct Due {
         std::vector<PlayEvent> events; // in order
-        std::optional<Millis> wakeAt;  // when to poll next; none when idle
+        std::optional<Micros> wakeAt;  // when to poll next; none when idle
     };
     // Everything due at now.
-    Due poll(Millis now);
+    Due poll(Micros now);
 
 private:
+    // Leaves the front play and starts the next one from its first line.
+    void dropFront();
+
     std::optional<FloodPacer> pacer_;
+    std::optional<PaceWindow> pace_;
     std::string channel_;
     std::size_t budget_ = 0;
     ColourForm form_ = ColourForm::Explicit;
@@ -84,7 +106,7 @@ private:
     std::size_t line_ = 0;           // index of the current line of the front play
     std::vector<std::string> texts_; // the current line's texts, once started
     std::size_t nextText_ = 0;
-    std::optional<Millis> lastLine_; // when the previous line was done
+    std::optional<Micros> lastLine_; // when the previous line was done
 };
 
 } // namespace vellaro

@@ -17,12 +17,14 @@ const char* const RelayUsage =
     "Usage: vellaro-relay --server HOST[:PORT] --nick NICK --channel CHANNEL\n"
     "                     [--tls] [--ca-file FILE] [--no-throttle] [--timeout SECONDS]\n"
     "                     [--password-file FILE] [--service NAME] [--theme-colours]\n"
+    "                     [--pace LINES/SECONDS]\n"
     "       vellaro-relay --via weechat --buffer irc.NETWORK.#CHANNEL [--fifo PATH]\n"
     "       vellaro-relay --via irssi --channel CHANNEL [--network TAG] [--socket PATH]\n"
     "       vellaro-relay --via hexchat --channel CHANNEL [--network NAME]\n"
     "                     with another client: [--prefix-length N] [--service NAME]\n"
-    "                     [--theme-colours]\n"
+    "                     [--theme-colours] [--pace LINES/SECONDS]\n"
     "       vellaro-relay --config FILE [OPTION]...\n"
+    "       vellaro-relay --stop [--service NAME]\n"
     "\n"
     "Plays in CHANNEL the pictures that the editor's \"Play !\" sends to the DDE\n"
     "service NAME (default mIRC): through an IRC connection of its own (--via irc,\n"
@@ -44,6 +46,10 @@ const char* const RelayUsage =
     "  --socket PATH         the socket of irssi's script (default ~/.irssi/vellaro.sock)\n"
     "  --prefix-length N     the bytes of your nick!user@host on that network (default 105)\n"
     "  --theme-colours       leave black on white to each reader's own colours\n"
+    "  --pace LINES/SECONDS  send at most LINES messages in any SECONDS, for a channel\n"
+    "                        whose flood rule is stricter than the server's\n"
+    "  --stop                stop the play under way and those queued in the relay\n"
+    "                        serving NAME, which goes on serving\n"
     "  --config FILE         read options from FILE, one a line: \"key = value\" or a\n"
     "                        bare \"key\", the key being the option's name without --;\n"
     "                        the options after --config override it\n"
@@ -147,6 +153,18 @@ std::optional<RelayVia> parseVia(std::string_view name) {
     return std::nullopt;
 }
 
+// "LINES/SECONDS".
+std::optional<PaceLimit> parsePace(std::string_view text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    const auto lines = parseNumber(text.substr(0, slash), 1, 3600);
+    const auto seconds = parseNumber(text.substr(slash + 1), 1, 3600);
+    if (!lines || !seconds)
+        return std::nullopt;
+    return PaceLimit{*lines, Millis(*seconds * 1000)};
+}
+
 bool isPath(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
 }
@@ -159,7 +177,7 @@ Refusal at(const std::string& origin, std::string reason) {
 // What the arguments say, read but not yet checked against each other.
 struct ReadArguments {
     RelayOptions options;
-    std::string via, server, timeout, prefixLength;
+    std::string via, server, timeout, prefixLength, pace;
     bool noThrottle = false;
     struct Given {
         const char* name;
@@ -204,6 +222,8 @@ std::optional<Refusal> readArguments(const std::vector<RelayArgument>& args, Rea
         {"--prefix-length", Clients, &read.prefixLength},
         {"--service", All, &options.service},
         {"--theme-colours", All, nullptr, &options.themeColours},
+        {"--pace", All, &read.pace},
+        {"--stop", All, nullptr, &options.stop},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -240,6 +260,26 @@ std::optional<Refusal> readArguments(const std::vector<RelayArgument>& args, Rea
         if (option->path && !arg.directory.empty() && !value.empty() && !value.starts_with('/'))
             value = JoinPath(arg.directory, value);
         *option->value = std::move(value);
+    }
+    return std::nullopt;
+}
+
+// --stop with --service alone; a pace, however the relay plays.
+std::optional<Refusal> checkStopAndPace(ReadArguments& read) {
+    RelayOptions& options = read.options;
+    if (options.stop) {
+        for (const ReadArguments::Given& option : read.given)
+            if (option.name != std::string_view("--stop") &&
+                option.name != std::string_view("--service"))
+                return at(option.origin, std::string(option.name) + " does not apply to --stop");
+        return std::nullopt;
+    }
+    if (!read.pace.empty()) {
+        options.pace = parsePace(read.pace);
+        if (!options.pace)
+            return read.refuse("--pace", "--pace " + ShownText(read.pace) +
+                                             " is not LINES/SECONDS, each a whole number from 1 "
+                                             "to 3600");
     }
     return std::nullopt;
 }
@@ -342,6 +382,10 @@ std::variant<RelayOptions, Refusal> ParseRelayArguments(const std::vector<RelayA
     if (auto refusal = readArguments(args, read))
         return *std::move(refusal);
     if (read.options.help || read.options.version)
+        return read.options;
+    if (auto refusal = checkStopAndPace(read))
+        return *std::move(refusal);
+    if (read.options.stop)
         return read.options;
     if (auto refusal = checkVia(read))
         return *std::move(refusal);

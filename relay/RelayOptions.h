@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "relay/IrcMessage.h"
+#include "relay/PaceWindow.h"
 #include "relay/Refusal.h"
 
 namespace vellaro {
@@ -37,6 +39,11 @@ struct RelayOptions {
     // Cells in the reader's own colours where the picture has black on white,
     // rather than every run in explicit colours.
     bool themeColours = false;
+    // At most so many messages in any window of so many seconds, for a
+    // channel's flood rule stricter than the server's.
+    std::optional<PaceLimit> pace;
+    // Asks the relay serving service to stop its plays, and ends.
+    bool stop = false;
     bool help = false;
     bool version = false;
 };

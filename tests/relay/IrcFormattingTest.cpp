@@ -174,32 +174,32 @@ TEST(FitIrcLine, ExplicitColoursAsTheEditorShowsThem) {
         // black on white, the editor's own default, said as such
         {"abc",
          {"\x03"
-          "01,00abc"}},
+          "1,0abc"}},
         {"\x03"
          "04red\x03 back",
          {"\x03"
-          "04,00red \x03"
-          "01back"}},
+          "4,0red \x03"
+          "1back"}},
         {"\x03"
          "00,01white\x03"
          "04red",
          {"\x03"
-          "00,01white\x03"
-          "04red"}},
+          "0,1white\x03"
+          "4red"}},
         // numbers as the editor reads them, by their low four bits
         {"\x03"
          "20x\x03"
          "99,17y",
          {"\x03"
-          "04,00x\x03"
-          "03,01y"}},
+          "4,0x\x03"
+          "3,1y"}},
         // a reset, and the end of a line's spaces kept
         {"\x03"
          "04,04  \x0f"
          "a  ",
          {"\x03"
-          "01,04  \x03"
-          "01,00a  \x0f"}},
+          "4,4  \x03"
+          "1,0a  \x0f"}},
         {"\x02\x02", {}},
     };
     for (const Case& c : cases)
@@ -241,11 +241,123 @@ TEST(FitIrcLine, NeitherCtcpNorControlCharacters) {
          400,
          ColourForm::Explicit,
          {"\x03"
-          "01,00" +
+          "1,0" +
           fffd}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitIrcLine(c.line, c.budget, c.form), c.texts) << c.line;
+}
+
+// Each rule of the short form, and where a reader would misread it.
+TEST(EncodeExplicitCells, FewestBytesThatReadTheSame) {
+    struct Case {
+        const char* what;
+        std::vector<IrcCell> cells;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"one digit before a letter",
+         {cell('a', 4, 1)},
+         "\x03"
+         "4,1a"},
+        {"two digits before a digit",
+         {cell('7', 4, 1)},
+         "\x03"
+         "4,017"},
+        {"numbers of two digits as they are",
+         {cell('7', 12, 14)},
+         "\x03"
+         "12,147"},
+        {"the foreground alone where only it changes",
+         {cell('a', 4, 1), cell('b', 5, 1), cell('3', 6, 1)},
+         "\x03"
+         "4,1a\x03"
+         "5b\x03"
+         "063"},
+        {"no code where a space's foreground alone changes",
+         {cell('a', 4, 1), cell(' ', 9, 1), cell('b', 4, 1)},
+         "\x03"
+         "4,1a b"},
+        {"a space's code carries the next character's foreground",
+         {cell('a', 4, 1), cell(' ', 9, 2), cell('b', 5, 2)},
+         "\x03"
+         "4,1a\x03"
+         "5,2 b"},
+        {"a comma and a digit after a foreground: the background said too",
+         {cell('a', 4, 1), cell(',', 5, 1), cell('5', 5, 1)},
+         "\x03"
+         "4,1a\x03"
+         "5,1,5"},
+        {"a comma and a letter after a foreground",
+         {cell('a', 4, 1), cell(',', 5, 1), cell('x', 5, 1)},
+         "\x03"
+         "4,1a\x03"
+         "5,x"},
+        {"a toggle after a code keeps a digit out of it",
+         {cell('7', 4, 1, true)},
+         "\x03"
+         "4,1\x02"
+         "7"},
+        {"a first space states both colours",
+         {cell(' ', 3, 2), cell('x', 3, 2)},
+         "\x03"
+         "3,2 x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodeExplicitCells(c.cells, 100), std::vector<std::string>{c.text}) << c.what;
+}
+
+// Random cells of every colour, read back by the independent reader: the same
+// cells whatever the reader's own colours, each text stating both colours
+// from its start, and a whole line never more bytes than with two digits.
+TEST(EncodeExplicitCells, RandomCellsReadTheSameInEveryTheme) {
+    std::mt19937 random(20261231);
+    const char chars[] = {'a', 'Z', '0', '5', '9', ',', ',', ' ', ' ', '\xe9', '\x80'};
+    const std::pair<int, int> themes[] = {{0, 1}, {1, 0}, {15, 14}, {7, 2}};
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<IrcCell> cells;
+        const int length = 1 + int(random() % 120);
+        // Runs of colours, as pictures have them, and single cells.
+        int fore = 0, back = 0;
+        for (int i = 0; i < length; ++i) {
+            if (random() % 3 == 0)
+                fore = int(random() % 16);
+            if (random() % 4 == 0)
+                back = int(random() % 16);
+            cells.push_back(
+                cell(chars[random() % std::size(chars)], fore, back, random() % 9 == 0));
+        }
+        std::vector<ShownChar> expected;
+        for (const IrcCell& c : cells)
+            expected.push_back(ShownChar{Cp1252ToUnicode(c.ch), c.style.fore, c.style.back,
+                                         c.style.bold ? 1u : 0u});
+        for (const std::size_t budget : {std::size_t(16), std::size_t(40), std::size_t(474)}) {
+            const auto texts = EncodeExplicitCells(cells, budget);
+            const auto longer = EncodeIrcCells(cells, budget);
+            std::size_t bytes = 0, longerBytes = 0;
+            for (const std::string& text : texts) {
+                ASSERT_LE(text.size(), budget);
+                ASSERT_EQ(text.find("\x03,"), std::string::npos) << text;
+                for (const ShownChar& c : ReadIrcText(text))
+                    ASSERT_TRUE(c.fore >= 0 && c.back >= 0) << text;
+                bytes += text.size();
+            }
+            for (const std::string& text : longer)
+                longerBytes += text.size();
+            // Where a split falls can change the count of texts, each
+            // restating its colours; whole, the short form is never longer.
+            if (longer.size() == 1)
+                ASSERT_LE(bytes, longerBytes) << texts[0] << "\n" << longer[0];
+            for (const auto& [themeFore, themeBack] : themes) {
+                auto shown = ReadIrcTexts(texts);
+                for (ShownChar& c : shown) {
+                    c.fore = c.fore < 0 ? themeFore : c.fore;
+                    c.back = c.back < 0 ? themeBack : c.back;
+                }
+                ASSERT_EQ(LookDifference(expected, shown), "") << "budget " << budget;
+            }
+        }
+    }
 }
 
 // What a reader with its own colours white on black sees of texts.
@@ -273,8 +385,8 @@ TEST(FitIrcLine, OnlyTheExplicitFormLooksTheSameOnADarkTheme) {
     const auto parts = FitIrcLine(std::string(100, 'x'), 40, ColourForm::Explicit);
     ASSERT_EQ(parts.size(), 3u);
     for (const std::string& part : parts)
-        EXPECT_EQ(part.substr(0, 6), "\x03"
-                                     "01,00");
+        EXPECT_EQ(part.substr(0, 4), "\x03"
+                                     "1,0");
     EXPECT_EQ(LookDifference(ReadIrcTexts({"\x03"
                                            "01,00" +
                                            std::string(100, 'x')}),

@@ -10,14 +10,14 @@ using namespace std::chrono_literals;
 namespace {
 
 struct Sent {
-    Millis at;
+    Micros at;
     PlayEvent event;
 };
 
 // Runs the scheduler on a clock that jumps to each wake-up time.
-std::vector<Sent> run(PlayScheduler& scheduler, Millis start = 0ms) {
+std::vector<Sent> run(PlayScheduler& scheduler, Micros start = 0ms) {
     std::vector<Sent> sent;
-    Millis now = start;
+    Micros now = start;
     for (int guard = 0; guard < 10000; ++guard) {
         auto due = scheduler.poll(now);
         for (auto& event : due.events)
@@ -31,8 +31,8 @@ std::vector<Sent> run(PlayScheduler& scheduler, Millis start = 0ms) {
     return sent;
 }
 
-std::vector<Millis> textTimes(const std::vector<Sent>& sent) {
-    std::vector<Millis> times;
+std::vector<Micros> textTimes(const std::vector<Sent>& sent) {
+    std::vector<Micros> times;
     for (const Sent& s : sent)
         if (s.event.kind == PlayEvent::Kind::Text)
             times.push_back(s.at);
@@ -54,7 +54,7 @@ TEST(PlayScheduler, DelayIsTheGapBetweenLinesAndAnEmptyLineAPause) {
     EXPECT_EQ(sent[2].event, (PlayEvent{PlayEvent::Kind::Pause, "", "/p", 3, 4, false}));
     EXPECT_EQ(sent[3].event, (PlayEvent{PlayEvent::Kind::Text, "c", "/p", 4, 4, false}));
     EXPECT_EQ(sent[4].event.kind, PlayEvent::Kind::Finished);
-    EXPECT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 300ms, 900ms}));
+    EXPECT_EQ(textTimes(sent), (std::vector<Micros>{0ms, 300ms, 900ms}));
 }
 
 TEST(PlayScheduler, PlaysQueueInOrder) {
@@ -71,7 +71,7 @@ TEST(PlayScheduler, PlaysQueueInOrder) {
     EXPECT_EQ(order,
               (std::vector<std::string>{"1a", "1b", "end /one", "2a", "end /two", "end /empty"}));
     // The next play's first line waits for that play's delay too.
-    EXPECT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 100ms, 600ms}));
+    EXPECT_EQ(textTimes(sent), (std::vector<Micros>{0ms, 100ms, 600ms}));
     EXPECT_TRUE(scheduler.idle());
 }
 
@@ -80,7 +80,7 @@ TEST(PlayScheduler, ASplitLineGoesAtOnce) {
     scheduler.setTarget("#art", 20, ColourForm::Theme);
     ASSERT_TRUE(scheduler.add(play({std::string(50, 'x'), "y"}, 1000ms)));
     const auto sent = run(scheduler);
-    ASSERT_EQ(textTimes(sent), (std::vector<Millis>{0ms, 0ms, 0ms, 1000ms}));
+    ASSERT_EQ(textTimes(sent), (std::vector<Micros>{0ms, 0ms, 0ms, 1000ms}));
     EXPECT_FALSE(sent[0].event.continued);
     EXPECT_TRUE(sent[1].event.continued);
     EXPECT_TRUE(sent[2].event.continued);
@@ -93,7 +93,7 @@ TEST(PlayScheduler, FloodLimitsPaceAZeroDelay) {
     ASSERT_TRUE(scheduler.add(play(std::vector<std::string>(9, "short"), 0ms)));
     // A burst of five lines, then one a second.
     EXPECT_EQ(textTimes(run(scheduler, 10000ms)),
-              (std::vector<Millis>{10000ms, 10000ms, 10000ms, 10000ms, 10000ms, 11000ms, 12000ms,
+              (std::vector<Micros>{10000ms, 10000ms, 10000ms, 10000ms, 10000ms, 11000ms, 12000ms,
                                    13000ms, 14000ms}));
 }
 
@@ -107,8 +107,8 @@ TEST(PlayScheduler, FloodLimitsCountBytes) {
     ASSERT_EQ(times.size(), 6u);
     EXPECT_EQ(times[3], 10000ms);
     // The fifth waits until 452 bytes have drained at 512 a second.
-    EXPECT_EQ(times[4], 10883ms);
-    EXPECT_EQ(times[5], 11860ms);
+    EXPECT_NEAR(double(times[4].count()), 10000000 + 452 * 1e6 / 512, 5);
+    EXPECT_NEAR(double(times[5].count()), 10000000 + 952 * 1e6 / 512, 5);
 }
 
 TEST(PlayScheduler, OtherLinesCountAndNoLimitsMeansDelayAlone) {
@@ -117,13 +117,13 @@ TEST(PlayScheduler, OtherLinesCountAndNoLimitsMeansDelayAlone) {
     for (int i = 0; i < 5; ++i)
         paced.countOther(20, 5000ms); // registering
     ASSERT_TRUE(paced.add(play({"a", "b"}, 0ms)));
-    EXPECT_EQ(textTimes(run(paced, 5000ms)), (std::vector<Millis>{6000ms, 7000ms}));
+    EXPECT_EQ(textTimes(run(paced, 5000ms)), (std::vector<Micros>{6000ms, 7000ms}));
 
     PlayScheduler unpaced(std::nullopt);
     unpaced.setTarget("#art", 400, ColourForm::Theme);
     ASSERT_TRUE(unpaced.add(play(std::vector<std::string>(20, "a"), 0ms)));
     const auto times = textTimes(run(unpaced, 5000ms));
-    EXPECT_EQ(times, std::vector<Millis>(20, 5000ms));
+    EXPECT_EQ(times, std::vector<Micros>(20, 5000ms));
 }
 
 TEST(PlayScheduler, ClearDropsThePlayUnderWay) {
@@ -158,8 +158,60 @@ TEST(PlayScheduler, AnEarlyPollKeepsTheWakeUp) {
         EXPECT_EQ(early.wakeAt, 11000ms);
         EXPECT_TRUE(scheduler.poll(10999ms).events.empty());
         EXPECT_EQ(textTimes(run(scheduler, 11000ms)),
-                  (std::vector<Millis>{11000ms, 12000ms, 12500ms}));
+                  (std::vector<Micros>{11000ms, 12000ms, 12500ms}));
     }
+}
+
+// A line sent part-way through a millisecond: the next one waits the whole
+// DELAY, counted in microseconds, not until the next millisecond.
+TEST(PlayScheduler, ADelayIsNeverShortened) {
+    PlayScheduler scheduler(std::nullopt);
+    scheduler.setTarget("#art", 400, ColourForm::Theme);
+    ASSERT_TRUE(scheduler.add(play({"a", "b", "c"}, 1ms)));
+    EXPECT_EQ(scheduler.poll(10900us).wakeAt, 11900us);
+    EXPECT_TRUE(scheduler.poll(11000us).events.empty());
+    EXPECT_EQ(scheduler.poll(11899us).wakeAt, 11900us);
+    EXPECT_EQ(textTimes(run(scheduler, 11900us)), (std::vector<Micros>{11900us, 12900us}));
+}
+
+// At most so many messages in any window: the parts of split lines count,
+// and the flood limits still hold on top.
+TEST(PlayScheduler, APaceLimitKeepsEveryWindow) {
+    PlayScheduler scheduler(std::nullopt, PaceLimit{3, 2000ms});
+    scheduler.setTarget("#art", 20, ColourForm::Theme);
+    ASSERT_TRUE(scheduler.add(play({"a", "b", std::string(30, 'x'), "c", "d"}, 100ms)));
+    EXPECT_EQ(textTimes(run(scheduler)),
+              (std::vector<Micros>{0ms, 100ms, 200ms, 2000ms, 2100ms, 2200ms}));
+
+    PlayScheduler both(FloodLimits{}, PaceLimit{10, 1000ms});
+    both.setTarget("#art", 400, ColourForm::Theme);
+    ASSERT_TRUE(both.add(play(std::vector<std::string>(7, "a"), 0ms)));
+    EXPECT_EQ(textTimes(run(both, 10000ms)),
+              (std::vector<Micros>{10000ms, 10000ms, 10000ms, 10000ms, 10000ms, 11000ms, 12000ms}));
+}
+
+TEST(PlayScheduler, AbandoningThePlayUnderWayKeepsTheQueue) {
+    PlayScheduler scheduler(std::nullopt);
+    scheduler.setTarget("#art", 20, ColourForm::Theme);
+    EXPECT_FALSE(scheduler.abandonCurrent());
+    ASSERT_TRUE(scheduler.add(play({std::string(30, 'x'), "b", "c"}, 1000ms, "/one")));
+    ASSERT_TRUE(scheduler.add(play({"d"}, 500ms, "/two")));
+    // The split line is out.
+    const auto first = scheduler.poll(0ms);
+    ASSERT_EQ(first.events.size(), 2u);
+    ASSERT_EQ(scheduler.current()->linesDone, 1u);
+    EXPECT_EQ(scheduler.waiting(), 1u);
+    const auto dropped = scheduler.abandonCurrent();
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->path, "/one");
+    EXPECT_EQ(dropped->linesDone, 1u);
+    EXPECT_EQ(dropped->lines, 3u);
+    // The next play starts from its own first line, its delay after the last.
+    const auto sent = run(scheduler, 100ms);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].event, (PlayEvent{PlayEvent::Kind::Text, "d", "/two", 1, 1, false}));
+    EXPECT_EQ(sent[0].at, 500ms);
+    EXPECT_TRUE(scheduler.idle());
 }
 
 TEST(PlayScheduler, QueueIsBoundedByCountAndBytes) {

@@ -106,6 +106,14 @@ TEST(RelayConfig, TheParserNamesTheLineOfAWrongOption) {
               "--nick b c is not a nickname");
 }
 
+TEST(RelayConfig, APaceInTheFile) {
+    EXPECT_EQ(std::get<RelayOptions>(parse(Minimal + "pace = 4/2\n")).pace,
+              (PaceLimit{4, Millis(2000)}));
+    EXPECT_EQ(std::get<std::string>(parse(Minimal + "pace = 4:2\n")),
+              "/home/ann/.config/vellaro/relay.conf:4: --pace 4:2 is not LINES/SECONDS, each a "
+              "whole number from 1 to 3600");
+}
+
 TEST(RelayConfig, TheCommandLineAfterTheFileOverridesIt) {
     const auto options =
         std::get<RelayOptions>(parse("server = h:7000\nnick = a b\nchannel = #file\ntls\n",

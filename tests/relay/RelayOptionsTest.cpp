@@ -193,4 +193,33 @@ TEST(RelayOptions, BoundsAtTheirEdges) {
     EXPECT_TRUE(accepted({"--via", "weechat", "--buffer", "irc.network.#a"}));
 }
 
+// A pace for any way to the channel; --stop with a service alone.
+TEST(RelayOptions, PaceAndStop) {
+    const auto pace =
+        [](const std::string& args) -> std::variant<std::optional<PaceLimit>, std::string> {
+        const auto parsed = ParseRelayArguments(words(args));
+        if (const auto* refusal = std::get_if<Refusal>(&parsed))
+            return refusal->reason;
+        return std::get<RelayOptions>(parsed).pace;
+    };
+    const std::string irc = "--server h --nick art --channel #art ";
+    EXPECT_EQ(pace(irc), (std::variant<std::optional<PaceLimit>, std::string>(std::nullopt)));
+    EXPECT_EQ(std::get<0>(pace(irc + "--pace 4/2")), (PaceLimit{4, Millis(2000)}));
+    EXPECT_EQ(std::get<0>(pace("--via irssi --channel #a --pace=1/1")),
+              (PaceLimit{1, Millis(1000)}));
+    for (const char* wrong : {"4", "4/", "/2", "0/2", "4/0", "4/2s", "a/b", "4:2", "3601/1"})
+        EXPECT_EQ(std::get<1>(pace(irc + "--pace " + wrong)),
+                  "--pace " + std::string(wrong) +
+                      " is not LINES/SECONDS, each a whole number from 1 to 3600");
+
+    const auto stop = ParseRelayArguments(words("--stop --service other"));
+    ASSERT_TRUE(std::holds_alternative<RelayOptions>(stop));
+    EXPECT_TRUE(std::get<RelayOptions>(stop).stop);
+    EXPECT_EQ(std::get<RelayOptions>(stop).service, "other");
+    EXPECT_TRUE(std::get<RelayOptions>(ParseRelayArguments(words("--stop"))).stop);
+    const auto stray = ParseRelayArguments(words("--stop --server h --nick art --channel #art"));
+    ASSERT_TRUE(std::holds_alternative<Refusal>(stray));
+    EXPECT_EQ(std::get<Refusal>(stray).reason, "--server does not apply to --stop");
+}
+
 } // namespace

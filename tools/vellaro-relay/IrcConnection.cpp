@@ -23,10 +23,33 @@ constexpr int MaxInbox = 64 * 1024;
 // A line is at most 512 bytes: this much unsent means that the server has
 // stopped reading, and holding more would let it make the relay grow.
 constexpr qint64 MaxOutbox = 64 * 1024;
+// Texts awaiting their echo: far more than a server has in flight. A server
+// that acknowledged echo-message but never echoes cannot make them grow.
+constexpr std::size_t MaxUnechoed = 64;
 
 // The message's last parameter, the one meant for people, fit for the log.
 std::string lastParam(const IrcMessage& message) {
     return message.params.empty() ? std::string() : ShownText(message.params.back());
+}
+
+// The numerics by which servers refuse a message to a channel: 404 for
+// moderation and blocked colours, 408 and 492 where some servers block
+// colours or CTCP.
+bool isSendRefusal(const std::string& command) {
+    return command == "404" || command == "408" || command == "492";
+}
+
+// Whether a space-separated list of capabilities, each maybe "name=value",
+// holds name.
+bool listsCapability(std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+        const std::size_t end = std::min(list.find(' '), list.size());
+        const std::string_view cap = list.substr(0, end);
+        if (cap.substr(0, cap.find('=')) == name)
+            return true;
+        list.remove_prefix(std::min(end + 1, list.size()));
+    }
+    return false;
 }
 
 bool isJoinFailure(const std::string& command) {
@@ -121,6 +144,9 @@ void IrcConnection::connectToServer() {
     nick_ = options_.nick;
     nickTries_ = 0;
     pinged_ = false;
+    offered_.clear();
+    echoes_ = false;
+    unechoed_.clear();
     Say("connecting to " + ShownText(options_.host) + " port " + std::to_string(options_.port) +
         (options_.tls ? " with TLS" : ""));
     const QString host = QString::fromStdString(options_.host);
@@ -134,6 +160,9 @@ void IrcConnection::connectToServer() {
 void IrcConnection::onConnected() {
     Say(options_.tls ? "connected; certificate verified" : "connected");
     state_ = State::Registering;
+    // A server without capabilities answers with an unknown command and
+    // registers us all the same.
+    sendLine("CAP LS 302");
     if (!password_.empty())
         sendLine("PASS :" + password_);
     sendLine("NICK " + nick_);
@@ -229,6 +258,15 @@ void IrcConnection::handle(const IrcMessage& message) {
 
     if (command == "PING") {
         sendLine("PONG :" + param(0));
+    } else if (command == "CAP") {
+        onCap(message);
+    } else if (command == "PRIVMSG" && fromUs && SameIrcName(param(0), options_.channel)) {
+        onEcho(param(1));
+    } else if (isSendRefusal(command) && SameIrcName(param(1), options_.channel)) {
+        // The refused text gets no echo.
+        if (!unechoed_.empty())
+            unechoed_.pop_front();
+        emit refused(lastParam(message));
     } else if (command == "001") {
         nick_ = param(0);
         state_ = State::Registered;
@@ -263,6 +301,7 @@ void IrcConnection::handle(const IrcMessage& message) {
                 SameIrcName(param(0), options_.channel)) ||
                (command == "PART" && fromUs && SameIrcName(param(0), options_.channel))) {
         if (state_ == State::Joined) {
+            unechoed_.clear();
             emit left((command == "KICK" ? "kicked: " : "parted: ") + lastParam(message));
             state_ = State::Registered;
             joinTimer_.start(RejoinMs);
@@ -275,6 +314,43 @@ void IrcConnection::handle(const IrcMessage& message) {
                (command.size() == 3 && (command[0] == '4' || command[0] == '5'))) {
         Say("server: " + lastParam(message));
     }
+}
+
+void IrcConnection::onCap(const IrcMessage& message) {
+    const auto param = [&](std::size_t i) {
+        return i < message.params.size() ? message.params[i] : std::string();
+    };
+    if (state_ != State::Registering)
+        return;
+    const std::string& sub = param(1);
+    if (sub == "LS") {
+        // "CAP * LS * :..." says that more lines follow.
+        const bool more = message.params.size() > 3 && param(2) == "*";
+        offered_ += ' ' + message.params.back();
+        if (more)
+            return;
+        if (listsCapability(offered_, "echo-message"))
+            sendLine("CAP REQ :echo-message");
+        else
+            sendLine("CAP END");
+    } else if (sub == "ACK" || sub == "NAK") {
+        echoes_ = sub == "ACK" && listsCapability(message.params.back(), "echo-message");
+        sendLine("CAP END");
+    }
+}
+
+void IrcConnection::onEcho(const std::string& text) {
+    if (!echoes_)
+        return;
+    // Texts are echoed in the order sent; one without an echo (dropped by
+    // the server unsaid) is passed over.
+    const auto sent = std::find(unechoed_.begin(), unechoed_.end(), text);
+    if (sent != unechoed_.end()) {
+        unechoed_.erase(unechoed_.begin(), sent + 1);
+        return;
+    }
+    unechoed_.clear();
+    emit altered();
 }
 
 bool IrcConnection::sendLine(std::string line) {
@@ -290,7 +366,16 @@ bool IrcConnection::sendLine(std::string line) {
 
 bool IrcConnection::sendText(const std::string& text) {
     const std::string line = PrivmsgLine(options_.channel, text);
-    return !IsSafeIrcText(text) || line.size() > IrcLineLimit || write(line);
+    if (!IsSafeIrcText(text) || line.size() > IrcLineLimit)
+        return true;
+    if (!write(line))
+        return false;
+    if (echoes_) {
+        unechoed_.push_back(text);
+        if (unechoed_.size() > MaxUnechoed)
+            unechoed_.pop_front();
+    }
+    return true;
 }
 
 bool IrcConnection::write(const std::string& wire) {

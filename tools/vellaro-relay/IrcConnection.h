@@ -9,6 +9,7 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <deque>
 #include <string>
 
 namespace vellaro {
@@ -50,6 +51,11 @@ private:
     bool sendLine(std::string line);
     // False, with the connection lost, when too much waits to be sent already.
     bool write(const std::string& wire);
+    // The server's capabilities, asked for before registering: echo-message,
+    // where offered, shows the texts as the channel shows them.
+    void onCap(const IrcMessage& message);
+    // Our text to the channel as the server relayed it back.
+    void onEcho(const std::string& text);
 
     RelayOptions options_;
     std::string password_;
@@ -67,6 +73,10 @@ private:
     std::string source_;    // "nick!user@host" as the server shows us to others
     int nickTries_ = 0;
     int backoffSeconds_ = 1;
+    std::string offered_; // the capabilities listed so far
+    bool echoes_ = false; // the server echoes our messages
+    // The texts sent to the channel and not yet echoed, oldest first.
+    std::deque<std::string> unechoed_;
 };
 
 } // namespace vellaro

@@ -43,6 +43,12 @@ signals:
     void ready();
     // Plays can no longer go: whatever is under way is abandoned.
     void left(const std::string& why);
+    // The server refused a text to the channel, for reason: the play under
+    // way is abandoned, the plays after it go on.
+    void refused(const std::string& reason);
+    // The channel showed a text otherwise than it was sent (its colours taken
+    // out): the play under way is abandoned.
+    void altered();
     // Bytes of a line sent outside the plays, which count against flood limits.
     void sentOther(std::size_t bytes);
     // A failure that retrying cannot mend: the program should end.

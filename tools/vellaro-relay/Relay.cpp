@@ -15,7 +15,9 @@ Relay::Relay(const RelayOptions& options, PlaySink& sink, QObject* parent)
     : QObject(parent), service_(options.service),
       form_(options.themeColours ? ColourForm::Theme : ColourForm::Explicit), sink_(sink),
       dde_({QStringLiteral("command")}, [this](const DdePoke& poke) { return onPoke(poke); }),
-      scheduler_(options.throttle ? std::optional<FloodLimits>(FloodLimits{}) : std::nullopt) {
+      control_([this](const std::string& who) { return stopPlays(who); }),
+      scheduler_(options.throttle ? std::optional<FloodLimits>(FloodLimits{}) : std::nullopt,
+                 options.pace) {
     clock_.start();
     playTimer_.setSingleShot(true);
     playTimer_.setTimerType(Qt::PreciseTimer);
@@ -25,6 +27,13 @@ Relay::Relay(const RelayOptions& options, PlaySink& sink, QObject* parent)
         scheduler_.setTarget(sink_.channel(), sink_.textBudget(), form_);
     });
     connect(&sink_, &PlaySink::left, this, &Relay::onLeft);
+    connect(&sink_, &PlaySink::refused, this, [this](const std::string& reason) {
+        abandonCurrent("the server refused a line to " + sink_.channel() + ": " + reason);
+    });
+    connect(&sink_, &PlaySink::altered, this, [this] {
+        abandonCurrent("the channel strips colours: " + sink_.channel() +
+                       " showed a line otherwise than sent");
+    });
     connect(&sink_, &PlaySink::sentOther, this,
             [this](std::size_t bytes) { scheduler_.countOther(bytes, now()); });
     connect(&sink_, &PlaySink::closed, this, [this] {
@@ -34,8 +43,13 @@ Relay::Relay(const RelayOptions& options, PlaySink& sink, QObject* parent)
 }
 
 std::optional<Refusal> Relay::start() {
-    if (const auto error = dde_.start(service_))
+    // The object first: a relay found by its bus name can be stopped.
+    if (const auto error = control_.start())
+        return Refusal{*error};
+    if (const auto error = dde_.start(service_)) {
+        control_.stop();
         return Refusal{error->toStdString()};
+    }
     Say("serving DDE service " + service_ + ", topic command, as " + dde_.busName().toStdString());
     sink_.start();
     return std::nullopt;
@@ -46,12 +60,40 @@ void Relay::stop(const std::string& why) {
         return;
     stopping_ = true;
     dde_.stop();
+    control_.stop();
     Say("stopping on " + why + abandonPlays());
     sink_.close("Vellaro relay stopped");
 }
 
 void Relay::onLeft(const std::string& why) {
     Say("left " + sink_.channel() + " (" + why + ")" + abandonPlays());
+}
+
+namespace {
+
+std::string progressText(const PlayProgress& progress) {
+    return ShownText(progress.path) + " after line " + std::to_string(progress.linesDone) + " of " +
+           std::to_string(progress.lines);
+}
+
+} // namespace
+
+void Relay::abandonCurrent(const std::string& why) {
+    const auto progress = scheduler_.abandonCurrent();
+    Say(why + (progress ? "; abandoned " + progressText(*progress) : "; no play under way"));
+    if (progress)
+        playTimer_.start(0); // the next play, if any
+}
+
+std::string Relay::stopPlays(const std::string& who) {
+    const auto progress = scheduler_.current();
+    const std::size_t waiting = scheduler_.waiting();
+    scheduler_.clear();
+    std::string stopped = progress ? "stopped " + progressText(*progress) : "nothing was playing";
+    if (waiting)
+        stopped += "; " + std::to_string(waiting) + " queued play(s) dropped";
+    Say("stop asked by " + who + ": " + stopped);
+    return stopped;
 }
 
 std::string Relay::abandonPlays() {
@@ -114,8 +156,10 @@ void Relay::runPlays() {
             break;
         }
     }
+    // A timer counts whole milliseconds: rounded up, it never wakes early.
     if (due.wakeAt)
-        playTimer_.start(int(std::max<Millis::rep>(0, (*due.wakeAt - now()).count())));
+        playTimer_.start(
+            int(std::max<Millis::rep>(0, std::chrono::ceil<Millis>(*due.wakeAt - now()).count())));
 }
 
 } // namespace vellaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RelayControl.h"
 #include "relay/FloodPacer.h"
 #include "relay/PlayScheduler.h"
 #include "relay/Refusal.h"
@@ -34,16 +35,22 @@ public:
     // the plays and closes the sink; finished() follows.
     void stop(const std::string& why);
 
+    // Abandons the play under way and the plays queued, and goes on serving;
+    // says that who asked. What was stopped, in words for who asked.
+    std::string stopPlays(const std::string& who);
+
 signals:
     void finished();
 
 private:
     std::optional<QString> onPoke(const DdePoke& poke);
     void onLeft(const std::string& why);
+    // Abandons the play under way, saying why; the next one goes on.
+    void abandonCurrent(const std::string& why);
     // Drops every play; for the log, how many were dropped, if any.
     std::string abandonPlays();
     void runPlays();
-    Millis now() const { return Millis(clock_.elapsed()); }
+    Micros now() const { return Micros(clock_.nsecsElapsed() / 1000); }
 
     std::string service_;
     ColourForm form_;
@@ -51,6 +58,7 @@ private:
     bool ready_ = false; // the sink takes plays
     bool stopping_ = false;
     DdeServer dde_;
+    RelayControl control_;
     PlayScheduler scheduler_;
     QTimer playTimer_;
     QElapsedTimer clock_;

@@ -7,6 +7,7 @@
 #include "relay/PasswordFile.h"
 #include "Relay.h"
 #include "relay/RelayConfig.h"
+#include "RelayControl.h"
 #include "RelayLog.h"
 #include "relay/RelayOptions.h"
 #include "TerminationSignals.h"
@@ -67,6 +68,15 @@ int main(int argc, char** argv) {
     }
     if (options.version) {
         std::cout << "vellaro-relay " VELLARO_VERSION "\n";
+        return 0;
+    }
+    if (options.stop) {
+        const auto stopped = AskRelayToStop(options.service);
+        if (const auto* refusal = std::get_if<Refusal>(&stopped)) {
+            Say(refusal->reason);
+            return 1;
+        }
+        std::cout << std::get<std::string>(stopped) << '\n';
         return 0;
     }
 

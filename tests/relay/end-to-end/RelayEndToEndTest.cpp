@@ -163,7 +163,7 @@ private slots:
     }
 
     // By default every run of cells goes in colours of its own, black on
-    // white as 01,00: a reader whose own colours are white on black sees the
+    // white as 1,0: a reader whose own colours are white on black sees the
     // picture as the editor shows it.
     void explicitColoursByDefault() {
         Setup s;

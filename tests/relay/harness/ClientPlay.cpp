@@ -36,20 +36,33 @@ std::vector<ShownChar> shownRow(const TCellPicture& picture, int row) {
     return shown;
 }
 
-// As a reader whose own colours are white on black shows the text.
-std::vector<ShownChar> onDarkTheme(const std::string& text) {
+// A reader's own colours: white on black, black on white.
+struct Theme {
+    int fore;
+    int back;
+};
+constexpr Theme Themes[] = {{0, 1}, {1, 0}};
+
+// As a reader with theme shows the text.
+std::vector<ShownChar> inTheme(const std::string& text, Theme theme) {
     auto shown = ReadIrcText(text);
     for (ShownChar& c : shown) {
-        c.fore = c.fore < 0 ? 0 : c.fore;
-        c.back = c.back < 0 ? 1 : c.back;
+        c.fore = c.fore < 0 ? theme.fore : c.fore;
+        c.back = c.back < 0 ? theme.back : c.back;
     }
     return shown;
 }
 
+// Byte 3, a number, a comma and a number, before anything else.
 bool statesBothColours(const QByteArray& text) {
-    return text.size() >= 6 && text[0] == IrcColorByte && IsAsciiDigit(text[1]) &&
-           IsAsciiDigit(text[2]) && text[3] == ',' && IsAsciiDigit(text[4]) &&
-           IsAsciiDigit(text[5]);
+    const auto digits = [&](qsizetype& i) {
+        const qsizetype from = i;
+        while (i < text.size() && i - from < 2 && IsAsciiDigit(text[i]))
+            ++i;
+        return i > from;
+    };
+    qsizetype i = 1;
+    return text.startsWith(IrcColorByte) && digits(i) && i < text.size() && text[i++] == ',' && digits(i);
 }
 
 } // namespace
@@ -94,23 +107,26 @@ std::string CheckPlayedPicture(const TestPicture& picture, const QList<IrcTestCl
                                std::size_t budget) {
     qsizetype next = 0;
     for (std::size_t row = 0; row < picture.rows.size(); ++row) {
-        std::vector<ShownChar> shown;
+        std::vector<std::vector<ShownChar>> shown(std::size(Themes));
         const qsizetype first = next;
         // A row's messages follow each other until they show its 80 cells.
-        while (shown.size() < picture.rows[row].size() && next < got.size()) {
+        while (shown[0].size() < picture.rows[row].size() && next < got.size()) {
             const QByteArray& text = got[next].text;
             if (std::size_t(text.size()) > budget)
                 return "row " + std::to_string(row) + ": a message of " +
                        std::to_string(text.size()) + " bytes";
             if (next > first && !statesBothColours(text))
                 return "row " + std::to_string(row) + ": a part that does not restate its colours";
-            const auto part = onDarkTheme(text.toStdString());
-            shown.insert(shown.end(), part.begin(), part.end());
+            for (std::size_t theme = 0; theme < std::size(Themes); ++theme) {
+                const auto part = inTheme(text.toStdString(), Themes[theme]);
+                shown[theme].insert(shown[theme].end(), part.begin(), part.end());
+            }
             ++next;
         }
-        if (const std::string difference = LookDifference(picture.rows[row], shown);
-            !difference.empty())
-            return "row " + std::to_string(row) + " " + difference;
+        for (const auto& inOneTheme : shown)
+            if (const std::string difference = LookDifference(picture.rows[row], inOneTheme);
+                !difference.empty())
+                return "row " + std::to_string(row) + " " + difference;
         if (row == 4 && next - first < 2)
             return "the row of many colours came in one message";
     }

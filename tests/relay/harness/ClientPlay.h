@@ -27,10 +27,10 @@ TestPicture MakeTestPicture();
 std::string TypicalPictureText();
 
 // Empty when got, the messages of a play of picture, show every row as the
-// editor shows it to a reader whose own colours are white on black, in
-// order; when every message holds at most budget bytes of text; when the
-// row of many colours came split, each part after the first stating both
-// colours again. Otherwise what is wrong.
+// editor shows it to a reader whose own colours are white on black, and to
+// one whose own are black on white, in order; when every message holds at most budget bytes of
+// text; when the row of many colours came split, each part after the first stating both colours
+// again. Otherwise what is wrong.
 std::string CheckPlayedPicture(const TestPicture& picture, const QList<IrcTestClient::Message>& got,
                                std::size_t budget);
 

@@ -99,22 +99,26 @@ bool IrcServer::start() {
     process_.start(ngircd, {u"--nodaemon"_s, u"-f"_s, config});
     const QDeadlineTimer deadline(10000);
     for (const quint16 port : {port_, tlsPort_}) {
-        if (port == 0)
-            continue;
-        for (;;) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port);
-            if (probe.waitForConnected(500))
-                break;
-            if (deadline.hasExpired() || process_.state() == QProcess::NotRunning) {
-                process_.waitForFinished(100);
-                error_ = u"ngircd did not start: "_s + QString::fromLocal8Bit(process_.readAll());
-                return false;
-            }
-            QThread::msleep(50);
+        if (port != 0 && !WaitUntilListening(process_, port, deadline)) {
+            error_ = u"ngircd did not start: "_s + QString::fromLocal8Bit(process_.readAll());
+            return false;
         }
     }
     return true;
+}
+
+bool WaitUntilListening(QProcess& server, quint16 port, const QDeadlineTimer& deadline) {
+    for (;;) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        if (probe.waitForConnected(500))
+            return true;
+        if (deadline.hasExpired() || server.state() == QProcess::NotRunning) {
+            server.waitForFinished(100);
+            return false;
+        }
+        QThread::msleep(50);
+    }
 }
 
 void IrcServer::stop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -46,6 +47,10 @@ private:
     quint16 tlsPort_ = 0;
     QString error_;
 };
+
+// Waits until server accepts connections on 127.0.0.1:port; false when it
+// has ended or deadline has passed first.
+bool WaitUntilListening(QProcess& server, quint16 port, const QDeadlineTimer& deadline);
 
 // A TCP port on 127.0.0.1 that nothing listens on right now.
 quint16 FreeLocalPort();

@@ -29,16 +29,20 @@ bool IrcTestClient::join(quint16 port, const QByteArray& nick, const QByteArray&
         send("PASS " + password);
     send("NICK " + nick);
     send("USER " + nick + " 0 * :test client");
-    send("JOIN " + channel);
-    // The end of the channel's names list follows the join.
-    return waitFor(
-        [&] {
+    const auto seen = [&](const QByteArray& numeric) {
+        return [this, numeric] {
             for (const Line& line : lines_)
-                if (line.bytes.contains(" 366 "))
+                if (line.bytes.contains(numeric))
                     return true;
             return false;
-        },
-        10000);
+        };
+    };
+    // Some servers drop a JOIN that comes before the welcome.
+    if (!waitFor(seen(" 001 "), 10000))
+        return false;
+    send("JOIN " + channel);
+    // The end of the channel's names list follows the join.
+    return waitFor(seen(" 366 "), 10000);
 }
 
 void IrcTestClient::send(const QByteArray& line) {

@@ -57,6 +57,20 @@ bool RelayProcess::waitForOutput(const QByteArray& text, int timeoutMs) {
     return true;
 }
 
+RelayRun RunRelay(const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.start(QStringLiteral(VELLARO_RELAY), arguments);
+    RelayRun run;
+    if (process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    EndProcess(process);
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    if (HoldsSanitizerReport(run.err.toStdString()))
+        qFatal("vellaro-relay crashed:\n%s", run.err.constData());
+    return run;
+}
+
 void RelayProcess::signal(int number) {
     // Never process 0, which would signal every test of the run.
     if (process_.processId() > 0)

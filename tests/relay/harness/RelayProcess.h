@@ -42,6 +42,16 @@ private:
     QByteArray output_;
 };
 
+// What a run of vellaro-relay that ends by itself gave.
+struct RelayRun {
+    std::optional<int> exitCode; // none when it did not end within the time
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs vellaro-relay with arguments until it ends, at most timeoutMs.
+RelayRun RunRelay(const QStringList& arguments, int timeoutMs);
+
 // A DDE service name of its own for each relay, since the tests share a bus.
 QString NextRelayService();
 
