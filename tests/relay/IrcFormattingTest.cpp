@@ -235,7 +235,7 @@ TEST(FitIrcLine, NeitherCtcpNorControlCharacters) {
          400,
          ColourForm::Explicit,
          {"\x03"
-          "01,00\x01VERSION\x01"}},
+          "1,0\x01VERSION\x01"}},
         {"\x81\x8d\x8f\x90\x9d", 400, ColourForm::Theme, {fffd + fffd + fffd + fffd + fffd}},
         {"\x9d",
          400,
