@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     vellaro::bench::RegisterWriterBenchmarks();
     vellaro::bench::RegisterBoundsBenchmarks();
     vellaro::bench::RegisterRelayBenchmarks();
+    vellaro::bench::RegisterRelayBytesBenchmarks();
 #ifdef VELLARO_BENCH_QT
     // Widgets need an application; the offscreen platform needs no display
     // and behaves alike on every machine.

@@ -16,9 +16,10 @@ struct Goal {
 };
 
 // How a pair's figure is taken from a run: its time per iteration, or a
-// user counter, of bytes (such as a process's resident memory) or of seconds
-// (such as a time measured inside the process a benchmark started).
-enum class Measure { Time, Bytes, Seconds };
+// user counter, of bytes (such as a process's resident memory), of seconds
+// (such as a time measured inside the process a benchmark started) or of
+// bytes in a line of text (a few hundred, shown as they are).
+enum class Measure { Time, Bytes, Seconds, BytesPerLine };
 
 // One row of the table: a case and the baseline it is compared with, both
 // run in the same process so that their ratio holds on a busy machine.

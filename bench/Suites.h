@@ -7,6 +7,7 @@ void RegisterReaderBenchmarks();
 void RegisterWriterBenchmarks();
 void RegisterBoundsBenchmarks();
 void RegisterRelayBenchmarks();
+void RegisterRelayBytesBenchmarks();
 
 // The Qt ones, which need the QApplication that main makes.
 void RegisterPainterBenchmarks();

@@ -48,7 +48,16 @@ std::string formatBytes(double bytes) {
 }
 
 std::string formatFigure(double value, Measure measure) {
-    return measure == Measure::Bytes ? formatBytes(value) : formatSeconds(value);
+    switch (measure) {
+    case Measure::Bytes:
+        return formatBytes(value);
+    case Measure::BytesPerLine:
+        return withDigits(value, "bytes a line");
+    case Measure::Time:
+    case Measure::Seconds:
+        break;
+    }
+    return formatSeconds(value);
 }
 
 std::string formatRatio(double ratio) {

@@ -270,6 +270,40 @@ private slots:
         QVERIFY(output.size() < 4096);
     }
 
+    // Each numeric by which servers refuse a line to a channel abandons the
+    // play at the line refused, its reason escaped in the log.
+    void refusedLine_data() {
+        QTest::addColumn<QByteArray>("numeric");
+        for (const char* numeric : {"404", "408", "492"})
+            QTest::newRow(numeric) << QByteArray(numeric);
+    }
+    void refusedLine() {
+        QFETCH(QByteArray, numeric);
+        ScriptedServer server([&](ScriptedServer::Connection& c) {
+            if (!c.welcome(Channel))
+                return;
+            while (const auto line = c.readLine(10000))
+                if (line->starts_with("PRIVMSG ")) {
+                    c.send(":test.server " + numeric.toStdString() +
+                           " painter #art :\x1b[31mno colours\x07 here\r\n");
+                    break;
+                }
+            c.serveUntilClosed();
+        });
+        const QString service = NextRelayService();
+        RelayProcess relay(relayArguments(server.port(), service));
+        QVERIFY(relay.waitForOutput("joined #art", 5000));
+        const std::string path = writeFile("refused", "a\r\nb\r\nc\r\n");
+        QVERIFY(PokeRelay(service, "/play " + path + " 500"));
+        QVERIFY(relay.waitForOutput("the server refused a line to #art: \\x1b[31mno colours\\x07 "
+                                    "here; abandoned " +
+                                        QByteArray::fromStdString(path) + " after line 1 of 3",
+                                    5000));
+        QTest::qWait(1200);
+        QCOMPARE(privmsgs(server.linesOf(1)), std::vector<std::string>{"a"});
+        QVERIFY(!relay.output().contains('\x1b'));
+    }
+
     // A 10 MB line: the relay reads it to its end without holding it, stays
     // connected and goes on with the lines after it.
     void tenMegabyteLine() {

@@ -77,11 +77,12 @@ TestPicture MakeTestPicture() {
     put(picture, 2, 0, "    ", White, Blue);
     put(picture, 2, 4, "indented", Navy, White);
     put(picture, 3, 0, "caf\xe9 \x80 \x93quoted\x94", Maroon, White);
-    for (int col = 0; col < PictureCols; ++col) {
-        const auto fore = std::uint8_t(col % 16), back = std::uint8_t((col * 7 + 3) % 16);
-        picture[col][4] = TCharCell{fore, back == fore ? std::uint8_t((back + 1) % 16) : back,
+    // Colour numbers of two digits, the longest codes: the row takes two
+    // messages however short the codes are written.
+    for (int col = 0; col < PictureCols; ++col)
+        picture[col][4] = TCharCell{IrcToPalette(10 + col % 6),
+                                    IrcToPalette(10 + (col + 1 + col / 6 % 5) % 6),
                                     std::uint8_t('a' + col % 26)};
-    }
     put(picture, 5, 0, "end", Black, White);
     put(picture, 5, 40, std::string(40, ' '), White, Red);
 
