@@ -80,9 +80,9 @@ TestPicture MakeTestPicture() {
     // Colour numbers of two digits, the longest codes: the row takes two
     // messages however short the codes are written.
     for (int col = 0; col < PictureCols; ++col)
-        picture[col][4] = TCharCell{IrcToPalette(10 + col % 6),
-                                    IrcToPalette(10 + (col + 1 + col / 6 % 5) % 6),
-                                    std::uint8_t('a' + col % 26)};
+        picture[col][4] =
+            TCharCell{IrcToPalette(10 + col % 6), IrcToPalette(10 + (col + 1 + col / 6 % 5) % 6),
+                      std::uint8_t('a' + col % 26)};
     put(picture, 5, 0, "end", Black, White);
     put(picture, 5, 40, std::string(40, ' '), White, Red);
 
