@@ -156,7 +156,8 @@ void Relay::runPlays() {
             break;
         }
     }
-    // A timer counts whole milliseconds: rounded up, it never wakes early.
+    // A timer counts whole milliseconds: rounded up, so that it does not wake
+    // before the line is due only to wait again.
     if (due.wakeAt)
         playTimer_.start(
             int(std::max<Millis::rep>(0, std::chrono::ceil<Millis>(*due.wakeAt - now()).count())));
