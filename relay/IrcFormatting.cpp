@@ -216,9 +216,9 @@ Step explicitStepTo(const IrcStyle& from, const std::vector<IrcCell>& cells, std
         toggles.empty()
             ? Cp1252ToShownUtf8(std::string_view(reinterpret_cast<const char*>(&cell.ch), 1))
             : toggles;
-    const bool digitFollows = isDigit(ch[0]);
-    const bool commaDigitFollows =
-        ch[0] == ',' && toggles.empty() && i + 1 < cells.size() && isDigit(char(cells[i + 1].ch));
+    const bool digitFollows = IsAsciiDigit(ch[0]);
+    const bool commaDigitFollows = ch[0] == ',' && toggles.empty() && i + 1 < cells.size() &&
+                                   IsAsciiDigit(char(cells[i + 1].ch));
 
     const bool backChanges = fresh || now.back != want.back;
     const bool foreChanges = foreShows && now.fore != want.fore;
@@ -230,7 +230,7 @@ Step explicitStepTo(const IrcStyle& from, const std::vector<IrcCell>& cells, std
             fore = ahead.back == want.back && ahead.fore != IrcStyle::Default ? ahead.fore
                    : now.fore != IrcStyle::Default                            ? now.fore
                                                                               : want.fore;
-        step.codes += ColorByte;
+        step.codes += IrcColorByte;
         // A comma and a digit after a foreground alone would read as a
         // background: stating the background keeps them text.
         if (backChanges || commaDigitFollows) {

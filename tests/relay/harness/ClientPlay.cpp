@@ -62,7 +62,8 @@ bool statesBothColours(const QByteArray& text) {
         return i > from;
     };
     qsizetype i = 1;
-    return text.startsWith(IrcColorByte) && digits(i) && i < text.size() && text[i++] == ',' && digits(i);
+    return text.startsWith(IrcColorByte) && digits(i) && i < text.size() && text[i++] == ',' &&
+           digits(i);
 }
 
 } // namespace
