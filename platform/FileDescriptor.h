@@ -24,8 +24,11 @@ public:
 
     // Closes the descriptor held, if any, and holds fd instead.
     void reset(int fd = -1) noexcept {
-        if (fd_ >= 0 && fd_ != fd)
-            ::close(fd_);
+        if (fd_ >= 0 && fd_ != fd) {
+            // Whatever a close reports, the descriptor is gone: a writer
+            // that must know closes it itself first.
+            [[maybe_unused]] const int closed = ::close(fd_);
+        }
         fd_ = fd;
     }
 

@@ -5,7 +5,7 @@
 namespace vellaro {
 
 void IgnoreFileSizeSignal() {
-    std::signal(SIGXFSZ, SIG_IGN);
+    [[maybe_unused]] const auto previous = std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace vellaro

@@ -116,8 +116,9 @@ void RemoveAbandonedSaves(const std::string& directory) noexcept {
         if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
             st.st_nlink != 1 || lock(file.get()) != 0)
             continue;
-        if (stillNamed(directoryFd, entry->d_name, st))
-            ::unlinkat(directoryFd, entry->d_name, 0);
+        if (stillNamed(directoryFd, entry->d_name, st)) {
+            [[maybe_unused]] const int removed = ::unlinkat(directoryFd, entry->d_name, 0);
+        }
     }
 }
 

@@ -30,8 +30,10 @@ ReplacingFile::~ReplacingFile() {
 
 void ReplacingFile::discard() noexcept {
     file_.reset();
-    if (!temp_.empty())
-        ::unlink(temp_.c_str());
+    if (!temp_.empty()) {
+        // A name left behind is removed by the next save in its directory.
+        [[maybe_unused]] const int removed = ::unlink(temp_.c_str());
+    }
     temp_.clear();
     pending_.clear();
 }
@@ -109,7 +111,10 @@ int ReplacingFile::openReplacement(const std::string& path) {
     mode_ = Mode::Replace;
     target_ = path;
     if (targetExisted_) {
-        ::fchmod(file_.get(), st.st_mode & 07777);
+        // The bits the umask took from the new file's mode. A file system
+        // that keeps no permission bits (FAT) refuses; its files have the
+        // bits it gives them, and the old file had no others.
+        [[maybe_unused]] const int moded = ::fchmod(file_.get(), st.st_mode & 07777);
         // Keep the owner when we may (as root); otherwise the file becomes ours.
         [[maybe_unused]] const int kept = ::fchown(file_.get(), st.st_uid, st.st_gid);
     }

@@ -22,7 +22,8 @@ std::string TakeEnvironmentSecret(const std::string& name) {
         found = true;
         ::explicit_bzero(bytes, length);
     }
-    ::unsetenv(name.c_str());
+    // Fails only for an empty name or one holding "=", which callers never give.
+    [[maybe_unused]] const int unset = ::unsetenv(name.c_str());
     return value;
 }
 

@@ -40,7 +40,7 @@ void ClientSink::close(const std::string&) {
 
 std::variant<std::unique_ptr<ClientSink>, Refusal> MakeClientSink(const RelayOptions& options) {
     // A client that goes away while the relay writes to it must not end the relay.
-    std::signal(SIGPIPE, SIG_IGN);
+    [[maybe_unused]] const auto previous = std::signal(SIGPIPE, SIG_IGN);
     switch (options.via) {
     case RelayVia::Weechat: {
         auto weechat =

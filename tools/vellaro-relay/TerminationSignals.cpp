@@ -36,7 +36,7 @@ void OnTerminationSignals(QObject& context, std::function<void(const char* name)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT})
-        ::sigaction(signal, &action, nullptr);
+        [[maybe_unused]] const int set = ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace vellaro

@@ -88,9 +88,11 @@ WeechatSink::~WeechatSink() {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(answers_.c_str()), ::closedir);
     if (dir)
         while (const dirent* entry = ::readdir(dir.get()))
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                ::unlink((answers_ + "/" + entry->d_name).c_str());
-    ::rmdir(answers_.c_str());
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                [[maybe_unused]] const int removed =
+                    ::unlink((answers_ + "/" + entry->d_name).c_str());
+            }
+    [[maybe_unused]] const int removed = ::rmdir(answers_.c_str());
 }
 
 std::optional<ClientRefusal> WeechatSink::find() {
@@ -176,7 +178,7 @@ std::optional<ClientRefusal> WeechatSink::check() {
     }
     const bool alive = aliveAt || exists(files.alive);
     for (const std::string* file : {&files.alive, &files.joined, &files.parted})
-        ::unlink(file->c_str());
+        [[maybe_unused]] const int removed = ::unlink(file->c_str());
     auto refusal = WeechatCheckRefusal(buffer_, alive, joined, parted);
     if (refusal)
         out_.reset();
