@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "dde/QtMessages.h"
 #include "ui/Forms.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Unit1.h"
@@ -10,6 +11,7 @@
 using namespace vellaro;
 
 int main(int argc, char** argv) {
+    ShowQtMessagesEscaped("vellaro");
     // Qt's own options (-platform and the like) are all the program takes.
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("vellaro"));

@@ -53,11 +53,15 @@ std::string escape(char ch) {
 } // namespace
 
 std::string ShownText(std::string_view text) {
+    return ShownText(text, MaxShownBytes);
+}
+
+std::string ShownText(std::string_view text, std::size_t maxBytes) {
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = printableLength(text.substr(i));
         const std::string piece = length ? std::string(text.substr(i, length)) : escape(text[i]);
-        if (shown.size() + piece.size() > MaxShownBytes) {
+        if (shown.size() + piece.size() > maxBytes) {
             shown += "…";
             break;
         }

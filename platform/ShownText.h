@@ -17,4 +17,8 @@ inline constexpr std::size_t MaxShownBytes = 200;
 // follows. The result is well-formed UTF-8.
 std::string ShownText(std::string_view text);
 
+// The same, cut at maxBytes instead of MaxShownBytes: for a text that holds a
+// program's own words besides what came from outside.
+std::string ShownText(std::string_view text, std::size_t maxBytes);
+
 } // namespace vellaro

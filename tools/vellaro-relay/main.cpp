@@ -13,6 +13,7 @@
 #include "TerminationSignals.h"
 #include "Version.h"
 
+#include "dde/QtMessages.h"
 #include "platform/FileSizeSignal.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ int play(QCoreApplication& app, const RelayOptions& options, PlaySink& sink) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ShowQtMessagesEscaped("vellaro-relay");
     IgnoreFileSizeSignal();
     // Taken from the environment so that no other user can read it from the
     // command line, and taken out of it at once; never printed.

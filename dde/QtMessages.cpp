@@ -1,0 +1,33 @@
+#include "dde/QtMessages.h"
+
+#include "platform/ShownText.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <string>
+
+namespace vellaro {
+
+namespace {
+
+// Longer than a log's outside text: a message of Qt's holds its own words too.
+constexpr std::size_t MaxQtMessageBytes = 1000;
+
+const char* programName = "";
+
+void writeShown(QtMsgType, const QMessageLogContext&, const QString& message) {
+    const std::string shown = ShownText(message.toStdString(), MaxQtMessageBytes);
+    std::fprintf(stderr, "%s: %s\n", programName, shown.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void ShowQtMessagesEscaped(const char* program) {
+    programName = program;
+    qInstallMessageHandler(writeShown);
+}
+
+} // namespace vellaro
