@@ -8,11 +8,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
-#include <QDBusServiceWatcher>
 
 #include <algorithm>
-#include <map>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace vellaro {
 
@@ -25,26 +25,27 @@ namespace {
 
 // More than a client ever needs at once (the editor holds one), so that a
 // client that never disconnects cannot make the server grow.
-constexpr std::ptrdiff_t MaxConversationsPerClient = 64;
+constexpr std::size_t MaxConversationsPerClient = 64;
+// And in all, so that many clients cannot either.
+constexpr std::size_t MaxConversations = 1024;
 
 } // namespace
 
 // The object exported on the bus; its slots are the methods of the contract.
+// Each method takes the same time however many conversations are open.
 class DdeServerObject : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.vellaro.Dde")
 public:
     DdeServerObject(QStringList topics, DdeServer::PokeHandler onPoke)
-        : topics_(std::move(topics)), onPoke_(std::move(onPoke)),
-          watcher_(QString(), QDBusConnection::sessionBus(),
-                   QDBusServiceWatcher::WatchForUnregistration) {
-        // A client that leaves the bus ends its conversations.
-        connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
-                [this](const QString& client) {
-                    std::erase_if(conversations_,
-                                  [&](const auto& entry) { return entry.second.client == client; });
-                    watcher_.removeWatchedService(client);
-                });
+        : topics_(std::move(topics)), onPoke_(std::move(onPoke)) {
+        // A client that leaves the bus ends its conversations. Every client's
+        // departure is heard, from before its first Connect: a watch set up
+        // by that Connect could come after a quick client had left already,
+        // and its conversations would be held for ever.
+        QDBusConnection::sessionBus().connect(
+            u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s,
+            u"NameOwnerChanged"_s, this, SLOT(onNameOwnerChanged(QString, QString, QString)));
     }
 
 public slots:
@@ -59,16 +60,19 @@ public slots:
             return 0;
         }
         const QString client = message().service();
-        if (std::count_if(conversations_.cbegin(), conversations_.cend(), [&](const auto& entry) {
-                return entry.second.client == client;
-            }) >= MaxConversationsPerClient) {
+        std::vector<uint>& held = byClient_[client];
+        if (held.size() >= MaxConversationsPerClient || conversations_.size() >= MaxConversations) {
+            if (held.empty())
+                byClient_.erase(client);
             sendErrorReply(QDBusError::LimitsExceeded, u"Too many conversations open"_s);
             return 0;
         }
-        if (++lastId_ == 0)
+        // The next number that no open conversation has; never 0.
+        do
             ++lastId_;
-        conversations_[lastId_] = Conversation{client, *offered};
-        watcher_.addWatchedService(client);
+        while (lastId_ == 0 || conversations_.contains(lastId_));
+        conversations_.emplace(lastId_, Conversation{client, *offered});
+        held.push_back(lastId_);
         return lastId_;
     }
 
@@ -84,8 +88,27 @@ public slots:
     }
 
     void Disconnect(uint conversation) {
-        if (find(conversation))
+        if (!find(conversation))
+            return;
+        const QString client = message().service();
+        conversations_.erase(conversation);
+        const auto held = byClient_.find(client);
+        std::erase(held->second, conversation);
+        if (held->second.empty())
+            byClient_.erase(held);
+    }
+
+private slots:
+    // Not a method of the contract: only public slots are exported.
+    void onNameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
+        if (!newOwner.isEmpty())
+            return;
+        const auto held = byClient_.find(name);
+        if (held == byClient_.end())
+            return;
+        for (const uint conversation : held->second)
             conversations_.erase(conversation);
+        byClient_.erase(held);
     }
 
 private:
@@ -103,8 +126,9 @@ private:
 
     QStringList topics_;
     DdeServer::PokeHandler onPoke_;
-    QDBusServiceWatcher watcher_;
-    std::map<uint, Conversation> conversations_;
+    std::unordered_map<uint, Conversation> conversations_;
+    // The numbers of each client's conversations, at most 64.
+    std::unordered_map<QString, std::vector<uint>> byClient_;
     uint lastId_ = 0;
 };
 

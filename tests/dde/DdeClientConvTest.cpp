@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -190,6 +191,51 @@ private slots:
         QCOMPARE(call(bus, "Disconnect", QVariant::fromValue(open.takeLast())).type(),
                  QDBusMessage::ReplyMessage);
         QCOMPARE(call(bus, "Connect", u"command"_s).type(), QDBusMessage::ReplyMessage);
+    }
+
+    // However many clients ask, the server holds at most 1024 conversations
+    // in all, and answers as quickly: a client that holds one is answered at
+    // once while 2000 others hold the rest, and clients that leave make room.
+    void conversationsInAllAreBounded() {
+        DdeServerProcess server(u"vtMany"_s, u"command"_s, u"ack"_s);
+        QVERIFY(server.ready());
+        DdeClientConv conv;
+        QVERIFY(linked(conv, "vtMany"));
+        QDBusMessage connect = QDBusMessage::createMethodCall(
+            u"org.vellaro.dde.vtmany"_s, u"/org/vellaro/dde"_s, u"org.vellaro.Dde"_s, u"Connect"_s);
+        connect.setArguments({u"command"_s});
+
+        QStringList clients;
+        QList<QDBusPendingCall> calls;
+        for (int i = 0; i < 2000; ++i) {
+            clients.append(u"client%1"_s.arg(i));
+            const QDBusConnection bus =
+                QDBusConnection::connectToBus(QDBusConnection::SessionBus, clients.last());
+            QVERIFY(bus.isConnected());
+            for (int k = 0; k < 2; ++k)
+                calls.append(bus.asyncCall(connect, 60000));
+        }
+        int accepted = 0;
+        for (QDBusPendingCall& call : calls) {
+            call.waitForFinished();
+            if (call.isError())
+                QCOMPARE(call.error().name(), u"org.freedesktop.DBus.Error.LimitsExceeded"_s);
+            else
+                ++accepted;
+        }
+        QCOMPARE(accepted, 1023); // and the test's own
+
+        QElapsedTimer answered;
+        answered.start();
+        QVERIFY(conv.pokeData(" ", "/play x 0"));
+        QVERIFY2(answered.elapsed() < 1000, qPrintable(QString::number(answered.elapsed())));
+        QVERIFY(server.nextPoke().startsWith(u"poke"_s));
+
+        for (const QString& client : clients)
+            QDBusConnection::disconnectFromBus(client);
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        QTRY_COMPARE_WITH_TIMEOUT(bus.call(connect, QDBus::Block, 5000).type(),
+                                  QDBusMessage::ReplyMessage, 30000);
     }
 
     void secondServerForAServiceFails() {
