@@ -9,7 +9,9 @@
 #   say NETWORK CHANNEL TEXT    says TEXT in CHANNEL, as if you had typed it
 # NETWORK is a network's tag, or * for the one network where irssi is in
 # CHANNEL. The answer is "ok", or "refused" and the reason. TEXT is sent as
-# it is, never taken for a command.
+# it is, never taken for a command. It keeps at most 8 clients (the relay
+# needs one, for a moment each request) and drops one that stays silent for
+# 5 seconds.
 
 use strict;
 use warnings;
@@ -17,6 +19,7 @@ use warnings;
 use Irssi;
 use IO::Socket::UNIX;
 use Socket qw(SOCK_STREAM);
+use Time::HiRes qw(time);
 
 our $VERSION = '1.0';
 our %IRSSI = (
@@ -27,11 +30,17 @@ our %IRSSI = (
 
 # A request is far shorter; a client that sends more without a line end is dropped.
 use constant MAX_REQUEST => 4096;
+# So that idle clients cannot use up irssi's file descriptors: the one idle
+# longest goes to make room for a new one.
+use constant MAX_CLIENTS => 8;
+use constant IDLE_SECONDS => 5;
 
 my $path = Irssi::get_irssi_dir() . '/vellaro.sock';
 my $listener;
 my $listener_tag;
-my %clients;    # by file number: { socket, tag, inbox }
+my $idle_tag;
+my $pause_tag;
+my %clients;    # by file number: { socket, tag, inbox, heard (when it last sent) }
 
 sub say_error {
     Irssi::print("vellaro: $_[0]", MSGLEVEL_CLIENTERROR);
@@ -100,6 +109,7 @@ sub read_client {
         drop_client($fileno);
         return;
     }
+    $client->{heard} = time;
     $client->{inbox} .= $data;
     while ($client->{inbox} =~ s/\A([^\n]*)\n//) {
         my $answer = answer_request($1) . "\n";
@@ -112,13 +122,37 @@ sub read_client {
     drop_client($fileno) if length $client->{inbox} > MAX_REQUEST;
 }
 
+sub drop_idle_clients {
+    my $now = time;
+    drop_client($_) for grep { $now - $clients{$_}{heard} >= IDLE_SECONDS } keys %clients;
+}
+
+sub listen_again {
+    $pause_tag = undef;
+    $listener_tag = Irssi::input_add(fileno($listener), Irssi::INPUT_READ, \&accept_client, undef);
+}
+
 sub accept_client {
-    my $socket = $listener->accept() or return;
+    my $socket = $listener->accept();
+    if (!$socket) {
+        return if $!{EAGAIN} || $!{EWOULDBLOCK} || $!{EINTR};
+        # Out of file descriptors, say: the waiting connection would wake
+        # irssi again at once, so listen again in a second.
+        Irssi::input_remove($listener_tag);
+        $listener_tag = undef;
+        $pause_tag = Irssi::timeout_add_once(1000, \&listen_again, undef);
+        return;
+    }
+    if (keys %clients >= MAX_CLIENTS) {
+        my ($idlest) = sort { $clients{$a}{heard} <=> $clients{$b}{heard} } keys %clients;
+        drop_client($idlest);
+    }
     $socket->blocking(0);
     my $fileno = fileno($socket);
     $clients{$fileno} = {
         socket => $socket,
         inbox  => '',
+        heard  => time,
         tag    => Irssi::input_add($fileno, Irssi::INPUT_READ, \&read_client, $fileno),
     };
 }
@@ -147,13 +181,16 @@ sub start_listening {
     chmod 0600, $path;
     $listener->blocking(0);
     $listener_tag = Irssi::input_add(fileno($listener), Irssi::INPUT_READ, \&accept_client, undef);
+    $idle_tag = Irssi::timeout_add(1000, \&drop_idle_clients, undef);
     Irssi::print("vellaro: listening on $path for vellaro-relay");
 }
 
 sub UNLOAD {
     drop_client($_) for keys %clients;
     return if !$listener;
-    Irssi::input_remove($listener_tag);
+    Irssi::input_remove($listener_tag) if defined $listener_tag;
+    Irssi::timeout_remove($pause_tag) if defined $pause_tag;
+    Irssi::timeout_remove($idle_tag);
     close $listener;
     unlink $path;
 }

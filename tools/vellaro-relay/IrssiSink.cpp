@@ -27,6 +27,14 @@ IrssiSink::IrssiSink(std::string socket, std::string network, std::string channe
       network_(std::move(network)) {}
 
 std::optional<ClientRefusal> IrssiSink::check() {
+    return ask(IrssiCheckRequest(network_, channel()));
+}
+
+std::optional<ClientRefusal> IrssiSink::say(const std::string& text) {
+    return ask(IrssiSayRequest(network_, channel(), text));
+}
+
+std::optional<ClientRefusal> IrssiSink::connect() {
     connection_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -40,16 +48,14 @@ std::optional<ClientRefusal> IrssiSink::check() {
         connection_.reset();
         return IrssiSocketRefusal(socket_, error);
     }
-    return ask(IrssiCheckRequest(network_, channel()));
-}
-
-std::optional<ClientRefusal> IrssiSink::say(const std::string& text) {
-    if (connection_.get() < 0)
-        return IrssiSocketRefusal(socket_, ENOTCONN);
-    return ask(IrssiSayRequest(network_, channel(), text));
+    return std::nullopt;
 }
 
 std::optional<ClientRefusal> IrssiSink::ask(const std::string& request) {
+    // A connection for each request: the script drops one that stays idle,
+    // as one does between the lines of a slow play.
+    if (auto refusal = connect())
+        return refusal;
     const auto fail = [this](ClientRefusal refusal) {
         connection_.reset();
         return std::optional<ClientRefusal>(std::move(refusal));
@@ -70,10 +76,8 @@ std::optional<ClientRefusal> IrssiSink::ask(const std::string& request) {
     for (;;) {
         const std::size_t end = answer.find('\n');
         if (end != std::string::npos) {
-            auto refusal = IrssiAnswerRefusal(std::string_view(answer).substr(0, end));
-            if (refusal)
-                connection_.reset();
-            return refusal;
+            connection_.reset();
+            return IrssiAnswerRefusal(std::string_view(answer).substr(0, end));
         }
         if (answer.size() > MaxAnswer)
             return fail(IrssiAnswerRefusal(answer).value());

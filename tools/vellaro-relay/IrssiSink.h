@@ -9,8 +9,9 @@
 namespace vellaro {
 
 // Plays through irssi, by way of the script vellaro.pl loaded in it and its
-// UNIX socket. Each poke connects afresh and asks whether irssi is in the
-// channel; the texts of the play go over that connection, one answer each.
+// UNIX socket. Each poke asks whether irssi is in the channel; each text of
+// the play is a request of its own, with its answer, each over a connection
+// of its own.
 class IrssiSink : public ClientSink {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
 private:
     std::optional<ClientRefusal> check() override;
     std::optional<ClientRefusal> say(const std::string& text) override;
+    std::optional<ClientRefusal> connect();
     std::optional<ClientRefusal> ask(const std::string& request);
 
     std::string socket_;

@@ -2,6 +2,8 @@
 #include "ClientPlayTest.h"
 #include "relay/harness/IrssiClient.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -116,6 +118,37 @@ private slots:
         QVERIFY(
             refused->waitForOutput(QByteArray::fromStdString(over + ": File name too long"), 5000));
         QCOMPARE(s.listener.messagesFrom(Nick).size(), qsizetype(1));
+    }
+
+    // Idle clients of the script cannot crowd the relay out: it keeps 8 at
+    // most, dropping the one idle longest, and drops each that stays silent
+    // for 5 seconds; a play through it goes on across a longer gap.
+    void boundsItsIdleClients() {
+        Setup s;
+        QVERIFY(setUp(s, {u"--theme-colours"_s}));
+        IrssiClient& irssi = harnessOf<IrssiClient>(s);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socket = irssi.socket().toLocal8Bit();
+        std::memcpy(address.sun_path, socket.constData(), std::size_t(socket.size()) + 1);
+        std::vector<FileDescriptor> idle;
+        for (int i = 0; i < 20; ++i) {
+            idle.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            QVERIFY(::connect(idle.back().get(), reinterpret_cast<const sockaddr*>(&address),
+                              sizeof address) == 0);
+        }
+        QVERIFY(PokeRelay(s.service, "/play " + writeFile("gap", "first\r\nsecond\r\n") + " 6000"));
+        QVERIFY(
+            s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() == 2; }, 15000));
+        QCOMPARE(Texts(s.listener.messagesFrom(Nick)), (QList<QByteArray>{"first", "second"}));
+        // Each has been closed by the script: it reads the end of the stream.
+        for (const FileDescriptor& client : idle) {
+            pollfd ready{client.get(), POLLIN, 0};
+            QCOMPARE(::poll(&ready, 1, 0), 1);
+            char byte;
+            QVERIFY(::recv(client.get(), &byte, 1, MSG_DONTWAIT) <= 0);
+        }
+        QVERIFY(s.relay->running());
     }
 
     // Something else on the script's socket that answers a line without end:
