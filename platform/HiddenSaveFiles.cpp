@@ -3,12 +3,10 @@
 #include "platform/DirectoryEntries.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
-#include <random>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,34 +16,89 @@ namespace vellaro {
 namespace {
 
 constexpr char Prefix[] = ".~vellaro-";
-// Names are random: a clash with another save only costs another try.
-constexpr int Attempts = 100;
 
-std::string hiddenNameIn(const std::string& directory) {
-    static std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%012llx", Prefix,
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    return JoinPath(directory, name);
+// FNV-1a: the same text always gives the same name, and two targets of one
+// directory almost never share their names.
+std::uint64_t hashOf(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char ch : text) {
+        hash ^= std::uint8_t(ch);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
 }
+
+// The names of target's slots, made once for a save.
+class SlotNames {
+public:
+    explicit SlotNames(const std::string& target) {
+        const std::string key = std::to_string(::geteuid()) + "/" + NameOf(target);
+        char name[40];
+        std::snprintf(name, sizeof name, "%s%016llx-", Prefix,
+                      static_cast<unsigned long long>(hashOf(key)));
+        base_ = JoinPath(DirectoryOf(target), name);
+    }
+    std::string operator[](int slot) const { return base_ + char('0' + slot); }
+
+private:
+    std::string base_;
+};
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether name in directory still is the open file that fstat gave as open.
-bool stillNamed(int directoryFd, const char* name, const struct stat& open) {
+// Whether path still is the file that fstat gave as open.
+bool stillNamed(const std::string& path, const struct stat& open) {
     struct stat named {};
-    return ::fstatat(directoryFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, open);
+    return ::lstat(path.c_str(), &named) == 0 && sameFile(named, open);
 }
 
 // EWOULDBLOCK when another holds the lock; other failures mean the file
-// system keeps no such locks, and then no save ever removes the file.
+// system keeps no such locks.
 int lock(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
 }
 
+// Takes the lock of fd's file when no one holds one of either kind: a save's
+// flock, or the record locks (lockf, fcntl) of other programs.
+bool lockIfFree(int fd) {
+    if (lock(fd) != 0)
+        return false;
+    struct flock record {};
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &record) == 0 && record.l_type == F_UNLCK;
+}
+
+// Removes path when it is a leftover of a killed save; true when the name is
+// free afterwards.
+bool removeIfAbandoned(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    // Only what a save of ours leaves: never a link, a pipe or a device,
+    // which are not even opened, nor a file that has another name.
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid())
+        return false;
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | flags));
+    if (!file.valid() && errno == EACCES)
+        file.reset(::open(path.c_str(), O_WRONLY | flags));
+    struct stat open {};
+    if (!file.valid() || ::fstat(file.get(), &open) != 0 || !sameFile(open, st) ||
+        !lockIfFree(file.get()))
+        return false;
+    // Under the lock no other save removes or takes it; the name is checked
+    // again in case it changed hands before the lock.
+    return stillNamed(path, open) && ::unlink(path.c_str()) == 0;
+}
+
 } // namespace
+
+std::string HiddenSaveName(const std::string& target, int slot) {
+    return SlotNames(target)[slot];
+}
 
 void LockSaveContent(int fd) noexcept {
     lock(fd);
@@ -64,26 +117,40 @@ int LinkDescriptor(int fd, const std::string& path) {
     return error;
 }
 
-int LinkHiddenName(int fd, const std::string& directory, std::string& name) {
-    int error = EEXIST;
-    for (int attempt = 0; attempt < Attempts && error == EEXIST; ++attempt) {
-        name = hiddenNameIn(directory);
-        error = LinkDescriptor(fd, name);
+int LinkHiddenName(int fd, const std::string& target, std::string& name) {
+    const SlotNames slots(target);
+    for (int slot = 0; slot < HiddenSaveSlots; ++slot) {
+        name = slots[slot];
+        int error = LinkDescriptor(fd, name);
+        if (error == EEXIST && removeIfAbandoned(name))
+            error = LinkDescriptor(fd, name);
+        if (error == 0)
+            return 0;
+        if (error != EEXIST) {
+            name.clear();
+            return error;
+        }
     }
-    if (error)
-        name.clear();
-    return error;
+    name.clear();
+    return EEXIST;
 }
 
-int CreateHiddenFile(const std::string& directory, mode_t mode, FileDescriptor& file,
+int CreateHiddenFile(const std::string& target, mode_t mode, FileDescriptor& file,
                      std::string& name) {
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        name = hiddenNameIn(directory);
-        file.reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-        if (!file.valid()) {
-            if (errno == EEXIST)
-                continue;
-            const int error = errno;
+    const SlotNames slots(target);
+    const auto create = [&] {
+        file.reset(
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        return file.valid() ? 0 : errno;
+    };
+    for (int slot = 0; slot < HiddenSaveSlots; ++slot) {
+        name = slots[slot];
+        int error = create();
+        if (error == EEXIST && removeIfAbandoned(name))
+            error = create();
+        if (error == EEXIST)
+            continue;
+        if (error) {
             name.clear();
             return error;
         }
@@ -91,7 +158,7 @@ int CreateHiddenFile(const std::string& directory, mode_t mode, FileDescriptor& 
         // removed it; then this one takes another name.
         struct stat open {};
         if (lock(file.get()) != EWOULDBLOCK && ::fstat(file.get(), &open) == 0 &&
-            stillNamed(AT_FDCWD, name.c_str(), open))
+            stillNamed(name, open))
             return 0;
         file.reset();
     }
@@ -99,27 +166,10 @@ int CreateHiddenFile(const std::string& directory, mode_t mode, FileDescriptor& 
     return EEXIST;
 }
 
-void RemoveAbandonedSaves(const std::string& directory) noexcept {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
-    if (!dir)
-        return;
-    const int directoryFd = ::dirfd(dir.get());
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (std::strncmp(entry->d_name, Prefix, sizeof Prefix - 1) != 0)
-            continue;
-        // Never waits on a pipe of that name, never follows a link.
-        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        FileDescriptor file(::openat(directoryFd, entry->d_name, O_RDONLY | flags));
-        if (!file.valid())
-            file.reset(::openat(directoryFd, entry->d_name, O_WRONLY | flags));
-        struct stat st {};
-        if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_nlink != 1 || lock(file.get()) != 0)
-            continue;
-        if (stillNamed(directoryFd, entry->d_name, st)) {
-            [[maybe_unused]] const int removed = ::unlinkat(directoryFd, entry->d_name, 0);
-        }
-    }
+void RemoveAbandonedSaves(const std::string& target) noexcept {
+    const SlotNames slots(target);
+    for (int slot = 0; slot < HiddenSaveSlots; ++slot)
+        removeIfAbandoned(slots[slot]);
 }
 
 } // namespace vellaro

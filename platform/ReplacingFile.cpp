@@ -41,6 +41,8 @@ void ReplacingFile::discard() noexcept {
 int ReplacingFile::open(const std::string& name) {
     discard();
     const SaveTarget target = FindSaveTarget(name);
+    if (target.othersLink)
+        throw IoError(OthersLinkText, target.error);
     if (target.error)
         return target.error;
     switch (target.kind) {
@@ -101,7 +103,7 @@ int ReplacingFile::openReplacement(const std::string& path) {
     if (!error)
         LockSaveContent(file_.get());
     else if (noUnnamedFiles(error))
-        error = CreateHiddenFile(directory, mode, file_, temp_);
+        error = CreateHiddenFile(path, mode, file_, temp_);
     if (error) {
         if (targetExisted_ && (error == EACCES || error == EROFS || error == EPERM))
             // The directory takes no new file but the file itself is writable.
@@ -118,7 +120,7 @@ int ReplacingFile::openReplacement(const std::string& path) {
         // Keep the owner when we may (as root); otherwise the file becomes ours.
         [[maybe_unused]] const int kept = ::fchown(file_.get(), st.st_uid, st.st_gid);
     }
-    RemoveAbandonedSaves(directory);
+    RemoveAbandonedSaves(path);
     return 0;
 }
 
@@ -142,7 +144,7 @@ void ReplacingFile::closeChecked() {
         throw IoError::fromErrno(errno);
 }
 
-void ReplacingFile::commitReplacement() {
+void ReplacingFile::commitReplacement(DirectorySyncs* later) {
     if (::fsync(file_.get()) != 0)
         throw IoError::fromErrno(errno);
     // A second descriptor keeps the lock from the checked close below until
@@ -156,22 +158,36 @@ void ReplacingFile::commitReplacement() {
         // replaced by way of a hidden name.
         int error = targetExisted_ ? EEXIST : LinkDescriptor(held.get(), target_);
         if (error == EEXIST)
-            error = LinkHiddenName(held.get(), DirectoryOf(target_), temp_);
+            error = LinkHiddenName(held.get(), target_, temp_);
         if (error)
             throw IoError::fromErrno(error);
     }
     if (!temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
         throw IoError::fromErrno(errno);
     temp_.clear();
+    // The content was flushed above; the name it now has lives in the
+    // directory.
+    if (later)
+        later->add(DirectoryOf(target_));
+    else
+        SyncDirectory(DirectoryOf(target_));
 }
 
 void ReplacingFile::commit() {
+    commitWith(nullptr);
+}
+
+void ReplacingFile::commit(DirectorySyncs& later) {
+    commitWith(&later);
+}
+
+void ReplacingFile::commitWith(DirectorySyncs* later) {
     if (!file_.valid())
         return;
     try {
         switch (mode_) {
         case Mode::Replace:
-            commitReplacement();
+            commitReplacement(later);
             break;
         case Mode::Rewrite:
             RewriteInPlace(file_.get(), pending_);

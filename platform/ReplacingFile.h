@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DirectorySync.h"
 #include "platform/FileDescriptor.h"
 
 #include <cstddef>
@@ -14,8 +15,15 @@ namespace vellaro {
 // when complete, keeping the target's permission bits: a save that fails or is
 // killed leaves the old content or the new, and no other file (a hidden file
 // left by a kill in the instant between naming the new content and renaming
-// it is removed by the next save in that directory). Symbolic links are
-// followed; a dangling one gets the file it names.
+// it is removed by the next save of that target; see HiddenSaveFiles.h). Once
+// commit() returns, the new content and its name are on the device (the
+// directory flushed after the rename), unless the caller chose to flush the
+// directories of a batch of saves itself (DirectorySyncs).
+//
+// Symbolic links are followed as the kernel's protected_symlinks follows
+// them: in a sticky directory that every user may write to (/tmp), a link is
+// followed only when it belongs to the user or to the directory's owner; a
+// dangling one gets the file it names.
 //
 // Written in place instead, and never renamed over:
 // - a writable file in a directory that takes no new file: its old bytes stay
@@ -24,6 +32,16 @@ namespace vellaro {
 // - devices, pipes, and names under /dev/ or /proc/ or whose links lead there;
 // - the program's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
 //   /proc/self/fd/N), written through the descriptor at its position.
+//
+// Calling sequence: open(), write() any number of times, commit(). Destroying
+// the object before commit() succeeds abandons the save.
+//
+// Error handling: open() returns the errno of a creation failure, or raises
+// IoError for a name it refuses to follow (another user's link in a shared
+// directory), creating nothing; write() and commit() raise IoError, and the
+// save is then abandoned with the target as it was, but for a failure to
+// flush the directory after the rename, when the target already holds the new
+// content that may not survive a power loss.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -34,15 +52,19 @@ public:
 
     // Prepares to replace target. Returns the errno of a creation failure (a
     // missing directory, a read-only target, a name the file system refuses),
-    // or 0 when writing may begin.
+    // or 0 when writing may begin; raises IoError for a link that is not
+    // followed.
     int open(const std::string& target);
 
     // Appends bytes; raises IoError on failure.
     void write(std::string_view bytes);
 
-    // Makes the new content the target's; raises IoError on failure, in which
-    // case the target keeps its previous content.
+    // Makes the new content the target's, durably; raises IoError on failure.
     void commit();
+
+    // The same, but a new name is made durable only by later.sync(), which a
+    // batch of saves calls once before it reports them done.
+    void commit(DirectorySyncs& later);
 
 private:
     enum class Mode {
@@ -53,7 +75,8 @@ private:
 
     int openReplacement(const std::string& path);
     int openInPlace(const std::string& path);
-    void commitReplacement();
+    void commitReplacement(DirectorySyncs* later);
+    void commitWith(DirectorySyncs* later);
     void closeChecked();
     void discard() noexcept;
 

@@ -49,6 +49,19 @@ std::optional<int> ownDescriptor(std::string_view name) {
     return std::nullopt;
 }
 
+// Whether a link that lstat described, in directory, is followed: not when
+// it lies in a sticky directory that every user may write to and belongs
+// neither to the user nor to the directory's owner.
+bool followed(const std::string& directory, const struct stat& link) {
+    if (link.st_uid == ::geteuid())
+        return true;
+    struct stat dir {};
+    if (::stat(directory.c_str(), &dir) != 0)
+        return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !shared || dir.st_uid == link.st_uid;
+}
+
 } // namespace
 
 SaveTarget FindSaveTarget(const std::string& name) {
@@ -99,6 +112,11 @@ SaveTarget FindSaveTarget(const std::string& name) {
             return target;
         }
         if (S_ISLNK(st.st_mode)) {
+            if (!followed(directory, st)) {
+                target.error = EACCES;
+                target.othersLink = true;
+                return target;
+            }
             char link[PATH_MAX];
             const ssize_t length = ::readlink(file.c_str(), link, sizeof link);
             if (length <= 0 || std::size_t(length) == sizeof link) {

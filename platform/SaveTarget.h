@@ -24,11 +24,21 @@ struct SaveTarget {
     std::string path;
     int descriptor = -1; // for Descriptor
     int error = 0;       // the errno when the name cannot be written at all
+    // The name leads through a link that is not followed (error EACCES).
+    bool othersLink = false;
 };
+
+// Why a save refuses a link: as the kernel's protected_symlinks, it follows a
+// link in a sticky directory that every user may write to only when the link
+// belongs to the user or to the directory's owner; anyone else could have
+// made it lead to any file of the user's.
+inline constexpr char OthersLinkText[] = "a link of another user in a shared directory";
 
 // The target of a save to name: ENOENT for an empty name or a missing
 // directory, EISDIR for a directory, EBADF for a descriptor that is not open,
-// ELOOP for links without end.
+// ELOOP for links without end, EACCES and othersLink for a link not followed
+// (OthersLinkText). The links of the name's directory part are resolved as
+// realpath resolves them.
 SaveTarget FindSaveTarget(const std::string& name);
 
 } // namespace vellaro

@@ -3,6 +3,7 @@
 // --wrap=fsync,--wrap=close,--wrap=open, so that every call of the core's goes
 // through the wrappers below, which pass it on unless a case asks otherwise.
 
+#include "platform/DirectorySync.h"
 #include "platform/IoError.h"
 #include "platform/ReplacingFile.h"
 
@@ -26,6 +27,7 @@ namespace {
 // What the wrappers make fail while a case runs; a case sets one under a
 // Restoring guard, so that it is off again however the case ends.
 bool failFsync = false;
+bool failDirectoryFsync = false;
 bool failCloseOfWrittenFiles = false;
 bool noUnnamedFiles = false;
 
@@ -37,7 +39,8 @@ int __real_close(int fd);
 int __real_open(const char* path, int flags, ...);
 
 int __wrap_fsync(int fd) {
-    if (failFsync) {
+    struct stat st {};
+    if (failFsync || (failDirectoryFsync && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))) {
         errno = EIO;
         return -1;
     }
@@ -108,6 +111,40 @@ TEST(FailingCalls, FsyncOrCloseFailingFailsTheSave) {
             }
         }
     }
+}
+
+// The directory flushed after the rename fails: the save is not known to
+// survive a power loss, so it fails, though the name already holds the new
+// content; a batch's sync fails the same way and keeps the directory to try
+// again.
+TEST(FailingCalls, DirectoryFsyncFailingFailsTheSave) {
+    TempDir dir;
+    const std::string path = dir.file("pic.txt");
+    WriteFileBytes(path, "old");
+    const Restoring<bool> failing(failDirectoryFsync);
+    failDirectoryFsync = true;
+    ReplacingFile file;
+    ASSERT_EQ(file.open(path), 0);
+    file.write("new");
+    try {
+        file.commit();
+        ADD_FAILURE() << "the commit succeeded";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.error(), EIO);
+    }
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(EntriesOf(dir.path()), Strings{"pic.txt"});
+
+    DirectorySyncs batch;
+    ReplacingFile next;
+    ASSERT_EQ(next.open(dir.file("next.txt")), 0);
+    next.write("next");
+    next.commit(batch);
+    EXPECT_THROW(batch.sync(), IoError);
+    EXPECT_FALSE(batch.empty());
+    failDirectoryFsync = false;
+    batch.sync();
+    EXPECT_TRUE(batch.empty());
 }
 
 // A file written in place (its directory takes no new file) reports a failed

@@ -1,6 +1,7 @@
 #include "platform/ReplacingFile.h"
 
 #include "platform/IoError.h"
+#include "platform/SaveTarget.h"
 
 #include "support/KillPartWay.h"
 #include "support/ScratchMount.h"
@@ -105,6 +106,97 @@ TEST(ReplacingFile, DanglingLinkGetsTheFileItNames) {
     EXPECT_EQ(ReadFileBytes(dir.file("sub/real.txt")), "new");
     EXPECT_EQ(EntriesOf(dir.file("sub")), Strings{"real.txt"});
 }
+
+// A link is followed as the kernel's protected_symlinks follows one: in a
+// sticky directory that every user may write to, only a link of the user's
+// or of the directory's owner. Another user's is refused with the reason,
+// the file it leads to untouched, and nothing made where a dangling one
+// leads; elsewhere links are followed whoever made them.
+struct LinkCase {
+    const char* what;
+    mode_t directoryMode; // of the directory holding the link
+    bool directoryOfOther;
+    bool linkOfOther;
+    bool dangling;
+    bool throughOwnLink; // the name saved to is a link of the user's to it
+    bool asRoot;         // the user saving is root, else "nobody"
+    bool followed;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class SharedDirectoryLink : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(SharedDirectoryLink, FollowedOnlyAsTheKernelWould) {
+    const LinkCase& c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links of other users need root to make";
+    const uid_t nobody = 65534;
+    const uid_t other = 4321;
+    const uid_t user = c.asRoot ? 0 : nobody;
+    TempDir dir;
+    const std::string home = dir.file("home");
+    const std::string shared = dir.file("shared");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.directoryOfOther ? other : 0, 0), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.directoryMode), 0);
+    const std::string victim = home + "/keys";
+    WriteFileBytes(victim, "old");
+    ASSERT_EQ(::chown(victim.c_str(), user, user), 0);
+    const std::string link = shared + "/art.txt";
+    ASSERT_EQ(::symlink(c.dangling ? (home + "/missing").c_str() : victim.c_str(), link.c_str()),
+              0);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOfOther ? other : user, 0), 0);
+    std::string name = link;
+    if (c.throughOwnLink) {
+        name = home + "/own-link";
+        ASSERT_EQ(::symlink(link.c_str(), name.c_str()), 0);
+        ASSERT_EQ(::lchown(name.c_str(), user, user), 0);
+    }
+
+    // 0: saved; 1: refused as another user's link; 2: anything else.
+    const auto saveAsUser = [&] {
+        try {
+            ReplacingFile file;
+            if (file.open(name) != 0)
+                return 2;
+            file.write("new");
+            file.commit();
+            return 0;
+        } catch (const IoError& error) {
+            return std::string(error.what()) == OthersLinkText && error.error() == EACCES ? 1 : 2;
+        }
+    };
+    const int outcome = c.asRoot ? saveAsUser() : RunUnprivileged(saveAsUser);
+    EXPECT_EQ(outcome, c.followed ? 0 : 1);
+    const std::string reached = c.dangling ? home + "/missing" : victim;
+    if (c.followed) {
+        EXPECT_EQ(ReadFileBytes(reached), "new");
+    } else {
+        EXPECT_EQ(c.dangling ? std::string(fs::exists(reached) ? "made" : "none")
+                             : ReadFileBytes(reached),
+                  c.dangling ? "none" : "old");
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, SharedDirectoryLink, testing::Values(
+    //        what                                     mode   dir of  link of dangl. own    root   followed
+    LinkCase{"another's link in a shared directory",   01777, false,  true,   false, false, false, false},
+    LinkCase{"another's dangling link there",          01777, false,  true,   true,  false, false, false},
+    LinkCase{"another's link there, saved by root",    01777, false,  true,   false, false, true,  false},
+    LinkCase{"reached through a link of the user's",   01777, false,  true,   false, true,  false, false},
+    LinkCase{"the user's own link there",              01777, false,  false,  false, false, false, true},
+    LinkCase{"the user's own dangling link there",     01777, false,  false,  true,  false, false, true},
+    LinkCase{"the directory owner's link",             01777, true,   true,   false, false, false, true},
+    LinkCase{"a directory that is not sticky",         00777, false,  true,   false, false, false, true},
+    LinkCase{"a sticky one others may not write to",   01775, false,  true,   false, false, false, true}));
+// clang-format on
 
 volatile sig_atomic_t alarms = 0;
 
@@ -240,6 +332,38 @@ TEST_P(OnFileSystem, KilledSaveLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(Kinds, OnFileSystem,
                          testing::Values(ScratchMount::Kind::Tmpfs, ScratchMount::Kind::Ext4),
                          kindName);
+
+// Once a save is done, its content is on the device under its name: an ext4's
+// image as a power loss would leave it (the periodic journal commit put off)
+// holds the new content, for a file replaced and for a new one. The saves of
+// a batch get there when the batch syncs its directories.
+TEST(ReplacingFile, ADoneSaveOutlivesAPowerLoss) {
+    const ScratchMount mount(ScratchMount::Kind::Ext4, 8 << 20, "commit=600");
+    if (!mount.mounted())
+        GTEST_SKIP() << mount.why();
+    WriteFileBytes(mount.file("pic.txt"), "old");
+    ::sync();
+    ASSERT_EQ(mount.afterPowerLoss("pic.txt"), "old");
+
+    EXPECT_EQ(save(mount.file("pic.txt"), "new"), 0);
+    EXPECT_EQ(mount.afterPowerLoss("pic.txt"), "new");
+    EXPECT_EQ(save(mount.file("fresh.txt"), "fresh"), 0);
+    EXPECT_EQ(mount.afterPowerLoss("fresh.txt"), "fresh");
+
+    ::mkdir(mount.file("sub").c_str(), 0777);
+    DirectorySyncs batch;
+    for (const char* name : {"a.txt", "sub/b.txt", "pic.txt"}) {
+        ReplacingFile file;
+        ASSERT_EQ(file.open(mount.file(name)), 0) << name;
+        file.write(name);
+        file.commit(batch);
+    }
+    batch.sync();
+    EXPECT_TRUE(batch.empty());
+    EXPECT_EQ(mount.afterPowerLoss("a.txt"), "a.txt");
+    EXPECT_EQ(mount.afterPowerLoss("sub/b.txt"), "sub/b.txt");
+    EXPECT_EQ(mount.afterPowerLoss("pic.txt"), "pic.txt");
+}
 
 // A writable file in a directory that takes no new file is written in place;
 // when the new content cannot fit, the old bytes stay exactly as they were.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -63,7 +64,8 @@ const char* KindName(ScratchMount::Kind kind) {
     return "?";
 }
 
-ScratchMount::ScratchMount(Kind kind, std::size_t bytes) : path_(dir_.file("mnt")) {
+ScratchMount::ScratchMount(Kind kind, std::size_t bytes, const std::string& options)
+    : path_(dir_.file("mnt")) {
     why_ = privateMounts();
     if (!why_.empty())
         return;
@@ -90,7 +92,7 @@ ScratchMount::ScratchMount(Kind kind, std::size_t bytes) : path_(dir_.file("mnt"
         why_ = mkfs + " failed (e2fsprogs)";
         return;
     }
-    if (!run({"mount", "-o", "loop", image, path_})) {
+    if (!run({"mount", "-o", options.empty() ? "loop" : "loop," + options, image, path_})) {
         why_ = std::string("mount -o loop of ") + KindName(kind) + " failed";
         return;
     }
@@ -101,6 +103,21 @@ ScratchMount::ScratchMount(Kind kind, std::size_t bytes) : path_(dir_.file("mnt"
 ScratchMount::~ScratchMount() {
     if (mounted_)
         ::umount2(path_.c_str(), MNT_DETACH);
+}
+
+std::optional<std::string> ScratchMount::afterPowerLoss(const std::string& name) const {
+    // The loop device writes into the image file: a copy of it is the disk.
+    const std::string copy = dir_.file("power-loss");
+    const std::string dumped = dir_.file("power-loss-file");
+    std::filesystem::remove(dumped);
+    std::filesystem::copy_file(dir_.file("image"), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    // e2fsck exits 1 when it has replayed the journal or mended something.
+    run({"e2fsck", "-fy", copy});
+    run({"debugfs", "-R", "dump /" + name + " " + dumped, copy});
+    if (!std::filesystem::exists(dumped))
+        return std::nullopt;
+    return ReadFileBytes(dumped);
 }
 
 void FillFileSystem(const std::string& filler) {

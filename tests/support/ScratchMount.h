@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class ScratchMount {
 public:
     enum class Kind { Tmpfs, Ext4, Ext2 };
 
-    ScratchMount(Kind kind, std::size_t bytes);
+    // options: more mount options for an ext4 or ext2 ("commit=600").
+    ScratchMount(Kind kind, std::size_t bytes, const std::string& options = {});
     ScratchMount(const ScratchMount&) = delete;
     ScratchMount& operator=(const ScratchMount&) = delete;
     ~ScratchMount();
@@ -28,6 +30,11 @@ public:
     // The file system's root, open to every user.
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+    // For an ext4: what the device holds of the file name in the root as a
+    // power loss at this moment would leave it (the image as the device has
+    // it, its journal replayed); nothing when the file is not there.
+    std::optional<std::string> afterPowerLoss(const std::string& name) const;
 
 private:
     TempDir dir_;

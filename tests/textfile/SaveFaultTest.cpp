@@ -9,6 +9,8 @@
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -59,6 +61,16 @@ TEST_P(KilledSave, LeavesOldOrNewAndNothingElse) {
     std::mt19937 random(42);
     int sawA = 0, sawB = 0, hidden = 0;
     SelectionRect = whole;
+    // The kills land anywhere in the first saves: up to three times what one
+    // save takes here (each flushes the file and its directory, which costs
+    // more on some file systems and busy machines), and at least 3 ms.
+    Picture = filledPicture('a', 0);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WritePictureText(path));
+    const long saveMicros = long(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - started)
+                                     .count());
+    const long window = std::max(3000L, 3 * saveMicros);
     for (int round = 0; round < 150; ++round) {
         WriteFileBytes(path, textA);
         int saves = 0;
@@ -68,7 +80,7 @@ TEST_P(KilledSave, LeavesOldOrNewAndNothingElse) {
                 ++saves;
                 WritePictureText(path);
             },
-            long(random() % 3000));
+            long(random() % window));
         const std::string now = ReadFileBytes(path);
         ASSERT_TRUE(now == textA || now == textB)
             << "round " << round << ": " << now.size() << " bytes";

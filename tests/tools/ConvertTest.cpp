@@ -159,6 +159,27 @@ TEST(Convert, ReadsANonBlockingStandardInputToItsEnd) {
                                   "04AB\r\n");
 }
 
+// Another user's link in a shared directory (sticky, open to all, as /tmp)
+// is not followed: exit 1 with the reason, the file it leads to untouched.
+TEST(Convert, RefusesAnotherUsersLinkInASharedDirectory) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root to make";
+    TempDir home;
+    TempDir shared;
+    ASSERT_EQ(::chmod(shared.path().c_str(), 01777), 0);
+    WriteFileBytes(home.file("in"), "x");
+    WriteFileBytes(home.file("authorized_keys"), "keys");
+    const std::string link = shared.file("art.txt");
+    ASSERT_EQ(::symlink(home.file("authorized_keys").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+    const Result run = convert(home.file("in") + " " + link);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "vellaro-convert: " + link + ": a link of another user in a shared directory\n");
+    EXPECT_EQ(ReadFileBytes(home.file("authorized_keys")), "keys");
+    EXPECT_EQ(EntriesOf(shared.path()), std::vector<std::string>{"art.txt"});
+}
+
 // A name of one of its own descriptors is written through that descriptor at
 // its position, as "-" writes standard output: what the shell wrote there
 // before and after stays.

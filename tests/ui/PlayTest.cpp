@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vellaro;
@@ -370,6 +371,30 @@ private slots:
         QCOMPARE(p.boxes.shown.size(), 1u);
         QCOMPARE(p.server.nextPoke(), commandPoke("/play " + p.playFile() + " 1000"));
         QCOMPARE(ReadFileBytes(p.playFile()), std::string("full\r\n"));
+    }
+
+    // Started in a shared directory (sticky, open to all, as /tmp) where
+    // another user left a link by the play file's name: Play refuses to
+    // follow it, says why, and the file it leads to stays as it was.
+    void playFileIsAnotherUsersLink() {
+        if (::geteuid() != 0)
+            QSKIP("a link of another user needs root to make");
+        Player p("ack");
+        QVERIFY(p.server.ready());
+        TempDir elsewhere;
+        const std::string victim = elsewhere.file("authorized_keys");
+        WriteFileBytes(victim, "keys");
+        QCOMPARE(::chmod(p.dir.path().c_str(), 01777), 0);
+        fs::create_symlink(victim, p.dir.file("~vellro.tmp"));
+        QCOMPARE(::lchown(p.dir.file("~vellro.tmp").c_str(), 4321, 4321), 0);
+        p.startServed();
+        p.typeAt(0, 0, "art");
+        p.press();
+        QCOMPARE(p.shownTexts(), QStringList{QStringLiteral(
+                                     "Vellaro: a link of another user in a shared directory.")});
+        QCOMPARE(p.server.nextPoke(500), QString());
+        QCOMPARE(ReadFileBytes(victim), std::string("keys"));
+        QVERIFY(p.cursorRestored());
     }
 
     // Started in "/", the play file is "//~vellro.tmp" in the file and in the
