@@ -1,10 +1,10 @@
 #include "platform/HiddenSaveFiles.h"
 
 #include "platform/DirectoryEntries.h"
-#include "platform/IoError.h"
-#include "platform/ReplacingFile.h"
 
 #include "support/TempDir.h"
+
+#include "SaveBytes.h"
 
 #include <cerrno>
 #include <csignal>
@@ -25,19 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Strings = std::vector<std::string>;
-
-int save(const std::string& path, const std::string& content) {
-    ReplacingFile file;
-    if (const int error = file.open(path))
-        return error;
-    try {
-        file.write(content);
-        file.commit();
-    } catch (const IoError& error) {
-        return error.error();
-    }
-    return 0;
-}
 
 // Another process holding a lock on a file, as an editor or a mail client
 // would, for as long as the object lives.
@@ -112,7 +99,7 @@ TEST_P(UnderAHiddenName, OnlyALeftoverOfTheUsersGoes) {
         lock.emplace(hidden, c.posixLock);
         ASSERT_TRUE(lock->locked());
     }
-    EXPECT_EQ(save(path, "new"), 0);
+    EXPECT_EQ(SaveBytes(path, "new"), 0);
     EXPECT_EQ(ReadFileBytes(path), "new");
     Strings expected{"notes.txt", "pic.txt"};
     if (!c.removed)
@@ -163,8 +150,8 @@ TEST(HiddenSaveFiles, NamesOfTheirOwnFormOnly) {
                            hidden.substr(0, hidden.size() - 1) + "8", hidden.substr(1)};
     for (const std::string& name : users)
         WriteFileBytes(dir.file(name), "mine");
-    ASSERT_EQ(save(path, "new"), 0);
-    ASSERT_EQ(save(dir.file(".~vellaro-notes.txt"), "saved"), 0);
+    ASSERT_EQ(SaveBytes(path, "new"), 0);
+    ASSERT_EQ(SaveBytes(dir.file(".~vellaro-notes.txt"), "saved"), 0);
     Strings expected = users;
     expected.push_back("pic.txt");
     std::sort(expected.begin(), expected.end());
@@ -197,11 +184,11 @@ TEST(HiddenSaveFiles, EveryNameHeldFailsTheSave) {
         held.push_back(std::make_unique<HeldLock>(HiddenSaveName(path, slot), false));
         ASSERT_TRUE(held.back()->locked());
     }
-    EXPECT_EQ(save(path, "new"), EEXIST);
+    EXPECT_EQ(SaveBytes(path, "new"), EEXIST);
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(EntriesOf(dir.path()).size(), std::size_t(HiddenSaveSlots) + 1);
     held.clear();
-    EXPECT_EQ(save(path, "new"), 0);
+    EXPECT_EQ(SaveBytes(path, "new"), 0);
     EXPECT_EQ(EntriesOf(dir.path()), Strings{"pic.txt"});
 }
 

@@ -8,6 +8,8 @@
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
+#include "SaveBytes.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -34,20 +36,6 @@ std::string patterned(std::size_t size, char seed = 'a') {
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = char(seed + (i * 7 + i / 26) % 26 * 2);
     return bytes;
-}
-
-// Saves content to path with ReplacingFile: 0, or the errno of the failure.
-int save(const std::string& path, const std::string& content) {
-    ReplacingFile file;
-    if (const int error = file.open(path))
-        return error;
-    try {
-        file.write(content);
-        file.commit();
-    } catch (const IoError& error) {
-        return error.error();
-    }
-    return 0;
 }
 
 TEST(ReplacingFile, AbandonedWriteKeepsTarget) {
@@ -101,7 +89,7 @@ TEST(ReplacingFile, DanglingLinkGetsTheFileItNames) {
     TempDir dir;
     fs::create_directory(dir.file("sub"));
     fs::create_symlink("sub/real.txt", dir.file("link"));
-    EXPECT_EQ(save(dir.file("link"), "new"), 0);
+    EXPECT_EQ(SaveBytes(dir.file("link"), "new"), 0);
     EXPECT_TRUE(fs::is_symlink(dir.file("link")));
     EXPECT_EQ(ReadFileBytes(dir.file("sub/real.txt")), "new");
     EXPECT_EQ(EntriesOf(dir.file("sub")), Strings{"real.txt"});
@@ -292,7 +280,7 @@ TEST(ReplacingFile, RootKeepsTheOwner) {
     WriteFileBytes(path, "old");
     ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
-    ASSERT_EQ(save(path, "new"), 0);
+    ASSERT_EQ(SaveBytes(path, "new"), 0);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
@@ -325,7 +313,7 @@ TEST_P(OnFileSystem, KilledSaveLeavesNothing) {
     }));
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(SavedEntries(mount.path()), Strings{"pic.txt"});
-    EXPECT_EQ(save(path, "new"), 0);
+    EXPECT_EQ(SaveBytes(path, "new"), 0);
     EXPECT_EQ(ReadFileBytes(path), "new");
 }
 
@@ -345,9 +333,9 @@ TEST(ReplacingFile, ADoneSaveOutlivesAPowerLoss) {
     ::sync();
     ASSERT_EQ(mount.afterPowerLoss("pic.txt"), "old");
 
-    EXPECT_EQ(save(mount.file("pic.txt"), "new"), 0);
+    EXPECT_EQ(SaveBytes(mount.file("pic.txt"), "new"), 0);
     EXPECT_EQ(mount.afterPowerLoss("pic.txt"), "new");
-    EXPECT_EQ(save(mount.file("fresh.txt"), "fresh"), 0);
+    EXPECT_EQ(SaveBytes(mount.file("fresh.txt"), "fresh"), 0);
     EXPECT_EQ(mount.afterPowerLoss("fresh.txt"), "fresh");
 
     ::mkdir(mount.file("sub").c_str(), 0777);
@@ -397,9 +385,10 @@ TEST_P(InPlace, NewContentThatCannotFitLeavesTheOldBytes) {
     const std::string content = patterned(40000);
     const auto inPlaceSave = [&] {
         if (c.sizeLimit > 0)
-            return RunWithFileSizeLimit(
-                c.sizeLimit, [&] { return RunUnprivileged([&] { return save(path, content); }); });
-        return RunUnprivileged([&] { return save(path, content); });
+            return RunWithFileSizeLimit(c.sizeLimit, [&] {
+                return RunUnprivileged([&] { return SaveBytes(path, content); });
+            });
+        return RunUnprivileged([&] { return SaveBytes(path, content); });
     };
     EXPECT_EQ(inPlaceSave(), c.error) << c.what;
     EXPECT_EQ(ReadFileBytes(path), old) << c.what;
@@ -447,7 +436,9 @@ TEST_P(InPlaceFitting, WritesWhatFitsAndRefusesWhatDoesNot) {
         FillFileSystem(mount.file("filler"));
     ::chmod(mount.path().c_str(), 0555);
     const std::string content = patterned(c.newSize);
-    const auto inPlaceSave = [&] { return RunUnprivileged([&] { return save(path, content); }); };
+    const auto inPlaceSave = [&] {
+        return RunUnprivileged([&] { return SaveBytes(path, content); });
+    };
     const int error =
         c.sizeLimit > 0 ? RunWithFileSizeLimit(c.sizeLimit, inPlaceSave) : inPlaceSave();
     ::chmod(mount.path().c_str(), 0777);
@@ -475,7 +466,7 @@ TEST(ReplacingFile, InPlaceWriteCutsToTheNewLength) {
     for (const std::size_t size : {std::size_t(10), std::size_t(9000), std::size_t(0)}) {
         WriteFileBytes(path, patterned(5000, 'A'));
         ::chmod(path.c_str(), 0666);
-        EXPECT_EQ(RunUnprivileged([&] { return save(path, patterned(size)); }), 0) << size;
+        EXPECT_EQ(RunUnprivileged([&] { return SaveBytes(path, patterned(size)); }), 0) << size;
         EXPECT_EQ(ReadFileBytes(path), patterned(size)) << size;
     }
     ::chmod(dir.path().c_str(), 0777);
