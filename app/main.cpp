@@ -5,6 +5,7 @@
 
 #include "dde/QtMessages.h"
 #include "ui/Forms.h"
+#include "ui/KeepOnSignals.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Unit1.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(PaletteIcon()));
     InitApplication();
     CreateForms();
+    KeepPictureOnEndingSignals(app);
     frmPrincipal->show();
     const int exitCode = QApplication::exec();
     DestroyForms();

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "settings/SetupValues.h"
 #include "textfile/ColorTextReader.h"
+#include "textfile/KeptPictures.h"
 #include "ui/Unit2.h"
 #include "ui/WidgetFileBrowser.h"
 #include "widgets/CellPainter.h"
@@ -66,10 +67,13 @@ void TfrmPrincipal::FormCreate() {
         ReadPictureText(intro);
         dg1->invalidateGrid();
     }
+    MarkPictureStored();
     HideCursor();
 }
 
 void TfrmPrincipal::FormDestroy() {
+    // Exit, or the window closed: the picture goes with the program.
+    KeepPicture(StartDir);
     SaveSettings();
 }
 

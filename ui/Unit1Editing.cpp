@@ -5,6 +5,8 @@
 
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
+#include "settings/Settings.h"
+#include "textfile/KeptPictures.h"
 #include "widgets/ColorChooser.h"
 #include "widgets/browser/FileNameEdit.h"
 
@@ -77,11 +79,13 @@ void TfrmPrincipal::pbUndoClick() {
 }
 
 void TfrmPrincipal::pbNewClick() {
+    KeepPicture(StartDir);
     const auto fore = std::uint8_t(cg1->ForegroundIndex());
     const auto back = std::uint8_t(cg1->BackgroundIndex());
     for (int col = 0; col < PictureCols; ++col)
         for (int row = 0; row < PictureRows; ++row)
             SetCell(col, row, fore, back, 32);
+    MarkPictureStored();
     dg1->invalidateGrid();
     HideCursor();
     pbUndo->setEnabled(false);

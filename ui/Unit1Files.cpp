@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
+#include "textfile/KeptPictures.h"
 #include "ui/Hourglass.h"
 #include "ui/WriteArea.h"
 #include "widgets/browser/DirectoryList.h"
@@ -44,7 +45,9 @@ void TfrmPrincipal::lbArqsChange() {
     // No undo snapshot: Undo keeps going back to the last press in the grid.
     // A failed load raises before the grid is told, so it keeps showing the
     // picture it has.
+    KeepPicture(StartDir);
     ReadPictureText(path);
+    MarkPictureStored();
     dg1->invalidateGrid();
 }
 
@@ -68,7 +71,8 @@ void TfrmPrincipal::pbGravaClick() {
     const Hourglass hourglass(*pbGrava);
     // A file that cannot be created has shown its own message; the list is
     // refreshed all the same.
-    WritePictureText(target);
+    if (WritePictureText(target))
+        NotePictureSaved(SelectionRect);
     // The refill resets the field to the mask.
     const std::string kept = keptName(*dfNome);
     lbArqs->refresh();
