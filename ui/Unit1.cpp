@@ -86,6 +86,14 @@ void TfrmPrincipal::dg1DrawCell(QPainter& Canvas, int Col, int Row, const QRect&
         DrawPictureCell(Canvas, Rect, Picture[Col][Row], Grid);
 }
 
+int TfrmPrincipal::dg1DrawRun(QPainter& Canvas, int Col, int Row, int LastCol, const QRect& Rect) {
+    // The lattice sets every cell apart; blank cells side by side are
+    // filled together only without it.
+    if (Grid || !InPicture(Col, Row))
+        return Col - 1;
+    return DrawBlankRun(Canvas, Rect, Picture, Col, Row, LastCol);
+}
+
 void TfrmPrincipal::pbExitClick() {
     // Whether the play file was there or not does not matter. Without a start
     // directory there is none to delete.

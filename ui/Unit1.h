@@ -68,6 +68,7 @@ public:
     void FormCreate();
     void FormDestroy();
     void dg1DrawCell(QPainter& Canvas, int Col, int Row, const QRect& Rect, CellState State);
+    int dg1DrawRun(QPainter& Canvas, int Col, int Row, int LastCol, const QRect& Rect);
     void pbExitClick();
     void pbConfigClick();
 

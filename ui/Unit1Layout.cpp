@@ -98,6 +98,9 @@ void TfrmPrincipal::connectHandlers() {
     connect(lbArqs, &FileList::changed, this, Guarded(this, &TfrmPrincipal::lbArqsChange));
 
     dg1->setDrawCell(Guarded(this, &TfrmPrincipal::dg1DrawCell));
+    dg1->setDrawRun([this](QPainter& Canvas, int Col, int Row, int LastCol, const QRect& Rect) {
+        return dg1DrawRun(Canvas, Col, Row, LastCol, Rect);
+    });
     connect(dg1, &CellGrid::keyPress, this, Guarded(this, &TfrmPrincipal::dg1KeyPress));
     connect(dg1, &CellGrid::mouseDown, this, Guarded(this, &TfrmPrincipal::dg1MouseDown));
     connect(dg1, &CellGrid::mouseMove, this, Guarded(this, &TfrmPrincipal::dg1MouseMove));

@@ -129,12 +129,24 @@ void CellGrid::paintEvent(QPaintEvent* event) {
     const int firstRow = top + dirty.top() / rowHeight_;
     const int lastRow = std::min(top + dirty.bottom() / rowHeight_, rowCount_ - 1);
     for (int row = firstRow; row <= lastRow; ++row) {
+        // Where a run from a plain cell must end: before the next cell of
+        // the row that is selected or current.
+        int plainUntil = lastCol;
         for (int col = firstCol; col <= lastCol; ++col) {
             CellState state;
             state.focused = QPoint(col, row) == current_;
             state.selected = selected.contains(col, row) && (!state.focused || drawFocusSelected_);
             const QRect rect((col - left) * colWidth_, (row - top) * rowHeight_, colWidth_,
                              rowHeight_);
+            if (drawRun_ && !state.selected && !state.focused) {
+                if (col > plainUntil || col == firstCol)
+                    plainUntil = lastPlainCol(col, row, lastCol);
+                const int drawn = drawRun_(canvas, col, row, plainUntil, rect);
+                if (drawn >= col) {
+                    col = std::min(drawn, plainUntil);
+                    continue;
+                }
+            }
             if (state.selected)
                 canvas.fillRect(rect, highlight);
             if (drawCell_)
@@ -152,6 +164,16 @@ void CellGrid::paintEvent(QPaintEvent* event) {
         canvas.setPen(pen);
         canvas.drawRect(rect.adjusted(0, 0, -1, -1));
     }
+}
+
+int CellGrid::lastPlainCol(int col, int row, int lastCol) const {
+    int last = lastCol;
+    if (current_.y() == row && current_.x() > col)
+        last = std::min(last, current_.x() - 1);
+    const QRect selected = selection();
+    if (selected.top() <= row && row <= selected.bottom() && selected.left() > col)
+        last = std::min(last, selected.left() - 1);
+    return last;
 }
 
 void CellGrid::focusInEvent(QFocusEvent* event) {

@@ -58,6 +58,17 @@ public:
     // grid as much as drawing the cells.
     void setDrawCell(DrawCellHandler handler) { drawCell_ = std::move(handler); }
 
+    // Optional, for an owner that draws alike cells faster together: asked
+    // first for each cell that is neither selected nor current, it may draw
+    // that cell and the cells after it in its row, up to lastCol (none of
+    // them selected or current), in one go, rect being the first cell's. It
+    // returns the last column it drew, which the grid then goes on after; a
+    // column before col means it drew nothing, and the draw-cell handler
+    // draws the cell.
+    using DrawRunHandler =
+        std::function<int(QPainter& canvas, int col, int row, int lastCol, const QRect& rect)>;
+    void setDrawRun(DrawRunHandler handler) { drawRun_ = std::move(handler); }
+
     // Sets the anchor and current cell as given, without scrolling.
     void setSelection(QPoint anchor, QPoint current);
     QPoint anchorCell() const { return anchor_; }
@@ -107,6 +118,9 @@ private:
     // into view.
     void moveCurrent(QPoint cell, bool extend);
     void scrollIntoView(QPoint cell);
+    // The last column from col to lastCol of row before the first cell, after
+    // col, that is selected or current.
+    int lastPlainCol(int col, int row, int lastCol) const;
     void invalidateSelection();
     bool handleNavigation(QKeyEvent* event);
     std::optional<std::uint8_t> controlCode(const QKeyEvent* event) const;
@@ -122,6 +136,7 @@ private:
     QPoint anchor_{0, 0};
     QPoint current_{0, 0};
     DrawCellHandler drawCell_;
+    DrawRunHandler drawRun_;
 };
 
 } // namespace vellaro

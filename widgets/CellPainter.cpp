@@ -70,6 +70,23 @@ void DrawPictureCell(QPainter& painter, const QRect& cellRect, const TCharCell& 
     painter.restore();
 }
 
+int DrawBlankRun(QPainter& painter, const QRect& cellRect, const TCellPicture& picture, int col,
+                 int row, int lastCol) {
+    const auto blank = [&](int at) {
+        return GlyphOf(picture[at][row].Ch) == CellGlyph{} &&
+               (picture[at][row].Back & 0x0F) == (picture[col][row].Back & 0x0F);
+    };
+    if (!blank(col))
+        return col - 1;
+    int last = col;
+    while (last < std::min(lastCol, PictureCols - 1) && blank(last + 1))
+        ++last;
+    painter.fillRect(
+        QRect(cellRect.topLeft(), QSize((last - col + 1) * cellRect.width(), cellRect.height())),
+        QColor::fromRgb(paletteRgb(picture[col][row].Back)));
+    return last;
+}
+
 QImage RenderPictureImage(const TCellPicture& picture, const TCellRect& area) {
     const TCellRect cells = ClipToPicture(area);
     if (cells.Right < cells.Left || cells.Bottom < cells.Top)

@@ -19,6 +19,14 @@ namespace vellaro {
 // call it from the GUI thread only.
 void DrawPictureCell(QPainter& painter, const QRect& cellRect, const TCharCell& cell, bool grid);
 
+// Draws, as DrawPictureCell does without the lattice, the cells of row from
+// col to at most lastCol that show no character and have the background of
+// the cell at col, as one fill; cellRect is the first cell's. Returns the
+// last column drawn, or col - 1 (nothing drawn) when the cell at col shows a
+// character. Cells side by side cost little more than one.
+int DrawBlankRun(QPainter& painter, const QRect& cellRect, const TCellPicture& picture, int col,
+                 int row, int lastCol);
+
 // The cells of picture inside area (clipped to the picture) drawn without the
 // lattice, CellWidth x CellHeight pixels a cell. A null image when nothing of
 // area lies in the picture.

@@ -15,13 +15,25 @@ using namespace vellaro::test;
 
 namespace {
 
-// ANSI art of the kind people draw: the half and full blocks, the shades,
-// letters, every colour in front (dim and bold) and behind, changing
-// mid-line; more rows and columns than the grid shows at once.
+// ANSI art of the kind people draw: the half and full blocks, the shades and
+// letters between colour escapes (which the simplified reading shows as
+// text), and every fourth row blank stretches in changing backgrounds, set
+// by IRC colour codes; more rows and columns than the grid shows at once.
 std::string ansiArt() {
     static constexpr char Marks[] = "\xdb\xdc\xdf\xb0\xb1\xb2 AZaz#";
     std::string art;
     for (int row = 0; row < 60; ++row) {
+        if (row % 4 == 3) {
+            // The grid fills blank cells side by side together.
+            for (int col = 0; col < 80; col += 9) {
+                const int back = (row + col) % 16;
+                art += "\x03"
+                       "00," +
+                       std::string(back < 10 ? "0" : "") + std::to_string(back) + "         ";
+            }
+            art += "\r\n";
+            continue;
+        }
         for (int col = 0; col < 80; ++col) {
             if (col % 3 == 0)
                 art += "\x1b[" + std::string(col % 2 ? "1;" : "0;") +

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
+#include <set>
 
 using namespace vellaro;
 
@@ -204,6 +205,47 @@ private slots:
         g.grid.setDrawFocusSelected(true);
         g.grid.viewport()->grab();
         QVERIFY(states.at({2, 1}).selected && states.at({2, 1}).focused);
+    }
+
+    // An owner that draws runs of up to four cells: every cell in view is
+    // drawn once, by the run handler or the cell handler; a run never takes
+    // in the selection or the current cell, which the cell handler draws with
+    // their states, and a run handler that draws nothing leaves the cell to
+    // the cell handler.
+    void runsLeaveSelectedCellsToTheCellHandler() {
+        Grid g;
+        g.grid.setRangeSelect(true);
+        g.grid.setSelection(QPoint(10, 2), QPoint(12, 3));
+        std::map<std::pair<int, int>, int> drawn;
+        std::map<std::pair<int, int>, CellState> byCell;
+        bool rectsRight = true;
+        g.grid.setDrawCell([&](QPainter&, int col, int row, const QRect&, CellState state) {
+            ++drawn[{col, row}];
+            byCell[{col, row}] = state;
+        });
+        g.grid.setDrawRun([&](QPainter&, int col, int row, int lastCol, const QRect& rect) {
+            rectsRight = rectsRight && rect == QRect(col * 8, row * 16, 8, 16);
+            if (col == 4)
+                return col - 1; // this one drawn cell by cell
+            const int last = std::min(col + 3, lastCol);
+            for (int at = col; at <= last; ++at)
+                ++drawn[{at, row}];
+            return last;
+        });
+        g.grid.viewport()->grab();
+        const int cols = g.grid.viewport()->width() / 8, rows = g.grid.viewport()->height() / 16;
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col)
+                QCOMPARE(drawn[std::make_pair(col, row)], 1);
+        QVERIFY(rectsRight);
+        // The selection's six cells, and column 4 of every row painted (a
+        // partly shown one too).
+        std::set<int> paintedRows;
+        for (const auto& [cell, count] : drawn)
+            paintedRows.insert(cell.second);
+        QCOMPARE(byCell.size(), 6 + paintedRows.size());
+        QVERIFY(byCell.at({10, 2}).selected && byCell.at({12, 3}).focused);
+        QVERIFY(!byCell.at({4, 0}).selected && !byCell.at({4, 0}).focused);
     }
 
     void typedCharacters_data() {
