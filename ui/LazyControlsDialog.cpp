@@ -1,5 +1,8 @@
 #include "ui/LazyControlsDialog.h"
 
+#include "ui/DisabledFocus.h"
+#include "widgets/DefaultErrorHandler.h"
+
 namespace vellaro {
 
 void LazyControlsDialog::ensureControls() {
@@ -13,6 +16,15 @@ void LazyControlsDialog::setVisible(bool visible) {
     if (visible)
         ensureControls();
     QDialog::setVisible(visible);
+}
+
+void LazyControlsDialog::showEvent(QShowEvent* event) {
+    RunGuarded([this] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+bool LazyControlsDialog::focusNextPrevChild(bool next) {
+    return FocusWindowInsteadOfDisabled(*this) || QDialog::focusNextPrevChild(next);
 }
 
 } // namespace vellaro

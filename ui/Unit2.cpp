@@ -4,7 +4,6 @@
 #include "platform/Messages.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
-#include "ui/DisabledFocus.h"
 #include "ui/ProgramIcon.h"
 #include "widgets/Cp1252Text.h"
 #include "widgets/DefaultErrorHandler.h"
@@ -103,15 +102,6 @@ SetupValues TdlgSetup::values() {
     ensureControls();
     return {dfInitialDir->fileName(), QStringToCp1252(dfDDE->text()), cbGrid->isChecked(),
             cbOverwrite->isChecked(), cbSmart->isChecked()};
-}
-
-bool TdlgSetup::focusNextPrevChild(bool next) {
-    return FocusWindowInsteadOfDisabled(*this) || QDialog::focusNextPrevChild(next);
-}
-
-void TdlgSetup::showEvent(QShowEvent* event) {
-    RunGuarded([this] { FormShow(); });
-    QDialog::showEvent(event);
 }
 
 void TdlgSetup::FormShow() {

@@ -33,7 +33,7 @@ public:
     SetupValues values();
 
     // Each time the dialog is shown: the controls show the values given.
-    void FormShow();
+    void FormShow() override;
 
     // OK: refuses a directory that does not exist, keeping the dialog open
     // with the field focused; otherwise makes a relative directory absolute
@@ -59,10 +59,6 @@ public:
     QPushButton* pbCancela = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    // A control disabled while focused gives the focus to the dialog.
-    bool focusNextPrevChild(bool next) override;
-
     void createControls() override;
 
 private:

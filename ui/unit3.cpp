@@ -3,7 +3,6 @@
 #include "picture/Picture.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
-#include "ui/DisabledFocus.h"
 #include "widgets/CellPainter.h"
 #include "widgets/DefaultErrorHandler.h"
 
@@ -52,15 +51,6 @@ void TdlgSelection::createControls() {
 
 void TdlgSelection::setArea(const TCellRect& area) {
     area_ = area;
-}
-
-bool TdlgSelection::focusNextPrevChild(bool next) {
-    return FocusWindowInsteadOfDisabled(*this) || QDialog::focusNextPrevChild(next);
-}
-
-void TdlgSelection::showEvent(QShowEvent* event) {
-    RunGuarded([this] { FormShow(); });
-    QDialog::showEvent(event);
 }
 
 void TdlgSelection::FormShow() {

@@ -33,7 +33,7 @@ public:
 
     // Each time the dialog is shown: dg2 selects the area given, without
     // scrolling, and OK has the focus.
-    void FormShow();
+    void FormShow() override;
 
     // OK: takes the selection of dg2 as the area, then closes with OK.
     void pbOkClick();
@@ -49,10 +49,6 @@ public:
     CellGrid* dg2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    // A control disabled while focused gives the focus to the dialog.
-    bool focusNextPrevChild(bool next) override;
-
     void createControls() override;
 
 private:
