@@ -196,9 +196,10 @@ void appendShortNumber(std::string& out, int number, bool digitFollows) {
 }
 
 // The codes that take a reader from the style from to showing cells[i] in
-// explicit colours; a text's first cell (fresh) states both colours.
+// explicit colours. A text starts from the default style, so that its first
+// cell states both colours.
 Step explicitStepTo(const IrcStyle& from, const std::vector<IrcCell>& cells, std::size_t i,
-                    const Colors& ahead, bool fresh) {
+                    const Colors& ahead) {
     const IrcCell& cell = cells[i];
     const IrcStyle& want = cell.style;
     const bool foreShows = cell.showsFore();
@@ -220,7 +221,7 @@ Step explicitStepTo(const IrcStyle& from, const std::vector<IrcCell>& cells, std
     const bool commaDigitFollows = ch[0] == ',' && toggles.empty() && i + 1 < cells.size() &&
                                    IsAsciiDigit(char(cells[i + 1].ch));
 
-    const bool backChanges = fresh || now.back != want.back;
+    const bool backChanges = now.back != want.back;
     const bool foreChanges = foreShows && now.fore != want.fore;
     if (backChanges || foreChanges) {
         int fore = want.fore;
@@ -260,7 +261,7 @@ std::vector<Colors> colorsAhead(const std::vector<IrcCell>& cells) {
 }
 
 // The cells as texts of at most budget bytes, cut between cells; step(from,
-// i, fresh) gives the codes before cell i, fresh at the start of a text.
+// i) gives the codes from the style from to cell i.
 template <typename StepFn>
 std::vector<std::string> encodeCells(const std::vector<IrcCell>& cells, std::size_t budget,
                                      StepFn step) {
@@ -270,7 +271,7 @@ std::vector<std::string> encodeCells(const std::vector<IrcCell>& cells, std::siz
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string ch =
             Cp1252ToShownUtf8(std::string_view(reinterpret_cast<const char*>(&cells[i].ch), 1));
-        Step codes = step(shown, i, text.empty());
+        Step codes = step(shown, i);
         if (text.empty())
             guardCtcp(codes.codes, cells[i].ch);
         const std::size_t guard = cells[i].ch == ' ' ? 1 : 0;
@@ -279,7 +280,7 @@ std::vector<std::string> encodeCells(const std::vector<IrcCell>& cells, std::siz
             guardTrailingSpace(text);
             texts.push_back(std::move(text));
             text.clear();
-            codes = step(IrcStyle{}, i, true);
+            codes = step(IrcStyle{}, i);
             guardCtcp(codes.codes, cells[i].ch);
         }
         text += codes.codes;
@@ -297,7 +298,7 @@ std::vector<std::string> encodeCells(const std::vector<IrcCell>& cells, std::siz
 
 std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::size_t budget) {
     const std::vector<Colors> ahead = colorsAhead(cells);
-    return encodeCells(cells, budget, [&](const IrcStyle& from, std::size_t i, bool) {
+    return encodeCells(cells, budget, [&](const IrcStyle& from, std::size_t i) {
         return stepTo(from, cells[i], ahead[i]);
     });
 }
@@ -305,8 +306,8 @@ std::vector<std::string> EncodeIrcCells(const std::vector<IrcCell>& cells, std::
 std::vector<std::string> EncodeExplicitCells(const std::vector<IrcCell>& cells,
                                              std::size_t budget) {
     const std::vector<Colors> ahead = colorsAhead(cells);
-    return encodeCells(cells, budget, [&](const IrcStyle& from, std::size_t i, bool fresh) {
-        return explicitStepTo(from, cells, i, ahead[i], fresh);
+    return encodeCells(cells, budget, [&](const IrcStyle& from, std::size_t i) {
+        return explicitStepTo(from, cells, i, ahead[i]);
     });
 }
 
