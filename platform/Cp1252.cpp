@@ -29,11 +29,11 @@ void appendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-bool isUndefined(std::uint8_t byte) {
+} // namespace
+
+bool IsUndefinedCp1252(std::uint8_t byte) {
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
-
-} // namespace
 
 char32_t Cp1252ToUnicode(std::uint8_t byte) {
     return byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char32_t(byte);
@@ -60,8 +60,9 @@ std::string Cp1252ToShownUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char byte : bytes)
-        appendUtf8(out, isUndefined(std::uint8_t(byte)) ? U'\uFFFD'
-                                                        : Cp1252ToUnicode(std::uint8_t(byte)));
+        appendUtf8(out, IsUndefinedCp1252(std::uint8_t(byte))
+                            ? U'\uFFFD'
+                            : Cp1252ToUnicode(std::uint8_t(byte)));
     return out;
 }
 

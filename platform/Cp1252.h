@@ -20,6 +20,10 @@ std::optional<std::uint8_t> UnicodeToCp1252(char32_t ch);
 // Windows-1252 bytes as UTF-8 text.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// True for the five bytes the code page leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D).
+bool IsUndefinedCp1252(std::uint8_t byte);
+
 // Windows-1252 bytes as UTF-8 text for other programs to show: as
 // Cp1252ToUtf8, but the five undefined bytes become U+FFFD, the replacement
 // character, and not C1 controls (DCS, OSC among them) that a terminal obeys.

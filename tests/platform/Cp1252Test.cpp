@@ -30,12 +30,15 @@ TEST(Cp1252, ToUtf8) {
 
 TEST(Cp1252, ShownUtf8ReplacesTheUndefinedBytes) {
     const std::string replacement = "\xef\xbf\xbd";
+    for (const std::uint8_t byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_TRUE(IsUndefinedCp1252(byte));
     EXPECT_EQ(Cp1252ToShownUtf8("\x81\x8d\x8f\x90\x9d"),
               replacement + replacement + replacement + replacement + replacement);
     // Every other byte as the code page has it.
     for (int byte = 0; byte < 256; ++byte) {
         const std::string one(1, char(byte));
         if (byte != 0x81 && byte != 0x8D && byte != 0x8F && byte != 0x90 && byte != 0x9D) {
+            EXPECT_FALSE(IsUndefinedCp1252(std::uint8_t(byte))) << byte;
             EXPECT_EQ(Cp1252ToShownUtf8(one), Cp1252ToUtf8(one)) << byte;
         }
     }

@@ -3,16 +3,16 @@
 #include "cellfont/CellFont.h"
 #include "picture/Palette.h"
 #include "picture/Picture.h"
-#include "platform/Messages.h"
-#include "platform/ReplacingFile.h"
 
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,12 +28,13 @@ constexpr int BitsPerPixel = 4;
 // the palette index of the cell's foreground where its glyph has a pixel, of
 // its background elsewhere: the image's rows from the top, rowBytes each,
 // packed BitsPerPixel a pixel.
-std::vector<std::uint8_t> drawCells(const TCellRect& area, std::size_t rowBytes) {
+std::vector<std::uint8_t> drawCells(const TCellPicture& picture, const TCellRect& area,
+                                    std::size_t rowBytes) {
     static_assert(BitsPerPixel == 4, "cells are drawn two pixels a byte");
     std::vector<std::uint8_t> rows(rowBytes * CellHeight * (area.Bottom - area.Top + 1));
     for (int row = area.Top; row <= area.Bottom; ++row)
         for (int col = area.Left; col <= area.Right; ++col) {
-            const TCharCell& cell = Picture[col][row];
+            const TCharCell& cell = picture[col][row];
             DrawGlyphPacked(GlyphOf(cell.Ch), cell.Fore, cell.Back,
                             rows.data() + std::size_t(row - area.Top) * CellHeight * rowBytes +
                                 std::size_t(col - area.Left) * CellWidth / 2,
@@ -123,15 +124,16 @@ private:
 } // namespace
 
 bool IsPngFileName(const std::string& FileName) {
-    return FileName.size() >= 4 && FileName.compare(FileName.size() - 4, 4, ".png") == 0;
+    if (FileName.size() < 4)
+        return false;
+    std::string extension = FileName.substr(FileName.size() - 4);
+    for (char& ch : extension)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return extension == ".png";
 }
 
-bool WritePicturePng(const std::string& FileName) {
-    const TCellRect area = ClipToPicture(SelectionRect);
-    if (area.Right < area.Left || area.Bottom < area.Top) {
-        ShowErrorMessage("The area holds no cell of the picture; there is nothing to draw.");
-        return false;
-    }
+std::string EncodePicturePng(const TCellPicture& picture, const TCellRect& rect) {
+    const TCellRect area = ClipToPicture(rect);
 
     // Sixteen colours: a palette image of four bits a pixel.
     const auto width = png_uint_32(area.Right - area.Left + 1) * CellWidth;
@@ -141,7 +143,7 @@ bool WritePicturePng(const std::string& FileName) {
     for (std::size_t i = 0; i < Palette.size(); ++i)
         colours[i] = png_color{std::uint8_t(Palette[i] >> 16), std::uint8_t(Palette[i] >> 8),
                                std::uint8_t(Palette[i])};
-    const std::vector<std::uint8_t> rows = drawCells(area, rowBytes);
+    const std::vector<std::uint8_t> rows = drawCells(picture, area, rowBytes);
 
     // Room for the rows stored without compression, each with its filter
     // byte, in deflate's blocks, and the chunks around them.
@@ -151,19 +153,9 @@ bool WritePicturePng(const std::string& FileName) {
     PngError error = "out of memory";
     const PngWriter writer(&error);
     if (!writer.info() || !encode(writer.png(), writer.info(), rows.data(), rowBytes, width, height,
-                                  colours, int(Palette.size()), &buffer)) {
-        ShowErrorMessage(std::string("The image could not be encoded: ") + error);
-        return false;
-    }
-
-    ReplacingFile file;
-    if (file.open(FileName) != 0) {
-        ShowErrorMessage("File creation recused by Operating System.");
-        return false;
-    }
-    file.write(std::string_view(reinterpret_cast<const char*>(bytes.get()), buffer.size));
-    file.commit();
-    return true;
+                                  colours, int(Palette.size()), &buffer))
+        throw std::runtime_error(std::string("the image could not be encoded: ") + error);
+    return std::string(reinterpret_cast<const char*>(bytes.get()), buffer.size);
 }
 
 } // namespace vellaro

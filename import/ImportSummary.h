@@ -1,0 +1,14 @@
+#pragma once
+
+#include "import/ImportCanvas.h"
+
+#include <string>
+
+namespace vellaro {
+
+// What an import approximated or cut, in one line without its ending: "42
+// characters shown by a stand-in; picture 120 × 70 cut to columns 0–79, rows
+// 0–49"; empty when the picture came in whole and exact.
+std::string ImportSummary(const ImportResult& result);
+
+} // namespace vellaro

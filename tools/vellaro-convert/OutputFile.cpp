@@ -1,0 +1,25 @@
+#include "OutputFile.h"
+
+#include "ConvertError.h"
+
+#include "platform/IoError.h"
+#include "platform/ReplacingFile.h"
+
+#include <cstring>
+
+namespace vellaro {
+
+void WriteOutputFile(const std::string& path, const std::string& shownPath,
+                     std::string_view bytes) {
+    ReplacingFile file;
+    if (const int error = file.open(path))
+        throw ConvertError(shownPath, std::strerror(error));
+    try {
+        file.write(bytes);
+        file.commit();
+    } catch (const IoError& error) {
+        throw ConvertError(shownPath, error.what());
+    }
+}
+
+} // namespace vellaro
