@@ -134,7 +134,9 @@ private slots:
                           QString::fromStdString(dir.file("nodir/out.png"))},
                          &error),
                  1);
-        QVERIFY(error.contains(QStringLiteral("File creation recused by Operating System.")));
+        QCOMPARE(error, QStringLiteral("vellaro-convert: ") +
+                            QString::fromStdString(dir.file("nodir/out.png")) +
+                            QStringLiteral(": No such file or directory\n"));
     }
 };
 

@@ -1,3 +1,5 @@
+#include "RunConvert.h"
+
 #include "support/Restoring.h"
 #include "support/TempDir.h"
 #include "Version.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,35 +21,62 @@ using namespace vellaro::test;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output; // stdout and stderr together
-};
-
-// Runs vellaro-convert through the shell with the given arguments.
-Result convert(const std::string& arguments) {
-    const std::string command = std::string(VELLARO_CONVERT) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    Result run{-1, {}};
-    std::array<char, 4096> buffer;
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-TEST(Convert, HelpVersionAndWrongArguments) {
+TEST(Convert, HelpAndVersion) {
     const Result help = convert("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("Usage: vellaro-convert"), std::string::npos);
     const Result version = convert("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "vellaro-convert " VELLARO_VERSION "\n");
-    for (const char* wrong : {"", "one", "a b c", "--area middle a b", "--area", "--bogus a b"}) {
-        const Result run = convert(wrong);
-        EXPECT_EQ(run.status, 2) << wrong;
-        EXPECT_NE(run.output.find("Usage:"), std::string::npos) << wrong;
+}
+
+// Every wrong argument says in one line what is wrong, and where to look,
+// and exits 2 without touching a file.
+TEST(Convert, WrongArgumentsSayWhichAndExit2) {
+    const std::string help = "\nsee vellaro-convert --help\n";
+    struct Case {
+        const char* arguments;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"", "vellaro-convert: arguments: needs INPUT and OUTPUT" + help},
+        {"one", "vellaro-convert: arguments: needs INPUT and OUTPUT" + help},
+        {"a b c", "vellaro-convert: arguments: takes one INPUT and one OUTPUT (or --output-dir DIR "
+                  "INPUT...)" +
+                      help},
+        {"--area middle a b",
+         "vellaro-convert: --area: unknown value \"middle\" (accepted: content, full)" + help},
+        {"--area=Full a b",
+         "vellaro-convert: --area: unknown value \"Full\" (accepted: content, full)" + help},
+        {"--area", "vellaro-convert: --area: needs a value" + help},
+        {"--import tty a b",
+         "vellaro-convert: --import: unknown value \"tty\" (accepted: ansi, irc, auto)" + help},
+        {"--encoding latin1 a b", "vellaro-convert: --encoding: unknown value \"latin1\" "
+                                  "(accepted: windows-1252, utf-8)" +
+                                      help},
+        {"--format gif --output-dir d a",
+         "vellaro-convert: --format: unknown value \"gif\" (accepted: text, png)" + help},
+        {"--import irc --offset 3 a b", "vellaro-convert: --offset: unknown value \"3\" "
+                                        "(accepted: COL,ROW, two numbers of 0 or more)" +
+                                            help},
+        {"--import irc --offset -1,0 a b", "vellaro-convert: --offset: unknown value \"-1,0\" "
+                                           "(accepted: COL,ROW, two numbers of 0 or more)" +
+                                               help},
+        {"--import irc --offset 1,x a b", "vellaro-convert: --offset: unknown value \"1,x\" "
+                                          "(accepted: COL,ROW, two numbers of 0 or more)" +
+                                              help},
+        {"--offset 1,2 a b", "vellaro-convert: --offset: applies only with --import" + help},
+        {"--format png a b", "vellaro-convert: --format: applies only with --output-dir; a single "
+                             "OUTPUT is a PNG image when it ends in .png" +
+                                 help},
+        {"--output-dir d", "vellaro-convert: --output-dir: needs at least one INPUT" + help},
+        {"--bogus a b", "vellaro-convert: --bogus: unknown option" + help},
+        {"-x a b", "vellaro-convert: -x: unknown option" + help},
+    };
+    for (const Case& c : cases) {
+        const Result run = convert(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.output, c.output) << c.arguments;
     }
 }
 
@@ -90,25 +120,52 @@ TEST(Convert, FullArea) {
     EXPECT_EQ(out.substr(0, 3), "x  ");
 }
 
-TEST(Convert, Failures) {
+// Input and output failures alike: "vellaro-convert: PATH: reason", the
+// system's reason where there is one, and exit 1.
+TEST(Convert, FailuresNameThePathAndTheReason) {
     TempDir dir;
-    const Result missing = convert(dir.file("absent") + " " + dir.file("out"));
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.output.find("No such file or directory"), std::string::npos);
-
     WriteFileBytes(dir.file("in"), "x");
-    const Result uncreatable = convert(dir.file("in") + " " + dir.file("nodir/out"));
-    EXPECT_EQ(uncreatable.status, 1);
-    EXPECT_NE(uncreatable.output.find("File creation recused by Operating System."),
-              std::string::npos);
+    WriteFileBytes(dir.file("blank"), "   \n");
+    ::mkdir(dir.file("sub").c_str(), 0755);
+    struct Case {
+        std::string arguments;
+        std::string output;
+    };
+    const Case cases[] = {
+        {dir.file("absent") + " " + dir.file("out"),
+         "vellaro-convert: " + dir.file("absent") + ": No such file or directory\n"},
+        {dir.file("sub") + " " + dir.file("out"),
+         "vellaro-convert: " + dir.file("sub") + ": Is a directory\n"},
+        {"--import auto " + dir.file("absent") + " " + dir.file("out"),
+         "vellaro-convert: " + dir.file("absent") + ": No such file or directory\n"},
+        {dir.file("in") + " " + dir.file("nodir/out"),
+         "vellaro-convert: " + dir.file("nodir/out") + ": No such file or directory\n"},
+        {dir.file("in") + " " + dir.file("sub"),
+         "vellaro-convert: " + dir.file("sub") + ": Is a directory\n"},
+        {dir.file("in") + " " + dir.file("nodir/out.png"),
+         "vellaro-convert: " + dir.file("nodir/out.png") + ": No such file or directory\n"},
+        {dir.file("blank") + " " + dir.file("out.png"),
+         "vellaro-convert: " + dir.file("out.png") +
+             ": nothing to draw (blank picture); use --area full to draw all cells\n"},
+    };
+    for (const Case& c : cases) {
+        const Result run = convert(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_EQ(run.output, c.output) << c.arguments;
+    }
+    EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"blank", "in", "sub"}));
 }
 
-// Runs a shell command line in which $CONVERT names vellaro-convert; its exit
-// status.
-int shell(const std::string& line) {
-    const std::string command = "CONVERT=" + std::string(VELLARO_CONVERT) + "; " + line;
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The output is a PNG image when its name ends in ".png" in any case.
+TEST(Convert, PngByExtensionInAnyCase) {
+    TempDir dir;
+    WriteFileBytes(dir.file("in"), "x");
+    for (const char* name : {"a.png", "b.PNG", "c.Png"}) {
+        ASSERT_EQ(convert(dir.file("in") + " " + dir.file(name)).status, 0) << name;
+        EXPECT_EQ(ReadFileBytes(dir.file(name)).substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
+    }
+    ASSERT_EQ(convert(dir.file("in") + " " + dir.file("d.pngx")).status, 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("d.pngx")), "x\r\n");
 }
 
 // Standard input, and a pipe whose writer is slow, are read to their end.
