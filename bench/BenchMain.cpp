@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef VELLARO_ANSILOVE_PATH
     vellaro::bench::RegisterPngBenchmarks();
+    vellaro::bench::RegisterBatchBenchmarks();
 #endif
 
     vellaro::bench::TableReporter reporter;

@@ -21,5 +21,8 @@ void RegisterBigDirectoryBenchmarks();
 // beside ansilove, where it is installed.
 void RegisterRelayPaceBenchmarks();
 void RegisterPngBenchmarks();
+// A batch of art files into PNGs beside ansilove once per file, where it is
+// installed.
+void RegisterBatchBenchmarks();
 
 } // namespace vellaro::bench

@@ -144,8 +144,8 @@ void ReplacingFile::closeChecked() {
         throw IoError::fromErrno(errno);
 }
 
-void ReplacingFile::commitReplacement(DirectorySyncs* later) {
-    if (::fsync(file_.get()) != 0)
+void ReplacingFile::commitReplacement(DirectorySyncs* later, bool flushed) {
+    if (!flushed && ::fsync(file_.get()) != 0)
         throw IoError::fromErrno(errno);
     // A second descriptor keeps the lock from the checked close below until
     // the rename.
@@ -174,20 +174,24 @@ void ReplacingFile::commitReplacement(DirectorySyncs* later) {
 }
 
 void ReplacingFile::commit() {
-    commitWith(nullptr);
+    commitWith(nullptr, false);
 }
 
 void ReplacingFile::commit(DirectorySyncs& later) {
-    commitWith(&later);
+    commitWith(&later, false);
 }
 
-void ReplacingFile::commitWith(DirectorySyncs* later) {
+void ReplacingFile::commitFlushed(DirectorySyncs& later) {
+    commitWith(&later, true);
+}
+
+void ReplacingFile::commitWith(DirectorySyncs* later, bool flushed) {
     if (!file_.valid())
         return;
     try {
         switch (mode_) {
         case Mode::Replace:
-            commitReplacement(later);
+            commitReplacement(later, flushed);
             break;
         case Mode::Rewrite:
             RewriteInPlace(file_.get(), pending_);

@@ -66,6 +66,12 @@ public:
     // batch of saves calls once before it reports them done.
     void commit(DirectorySyncs& later);
 
+    // As commit(later), for a batch of saves that has flushed their new
+    // content to the device itself since their last write() (one syncfs for
+    // all of them): the file's own flush, which would find nothing left to
+    // write but still wait for the device, is left out.
+    void commitFlushed(DirectorySyncs& later);
+
 private:
     enum class Mode {
         Replace, // a new file, renamed over the target
@@ -75,8 +81,8 @@ private:
 
     int openReplacement(const std::string& path);
     int openInPlace(const std::string& path);
-    void commitReplacement(DirectorySyncs* later);
-    void commitWith(DirectorySyncs* later);
+    void commitReplacement(DirectorySyncs* later, bool flushed);
+    void commitWith(DirectorySyncs* later, bool flushed);
     void closeChecked();
     void discard() noexcept;
 

@@ -147,6 +147,26 @@ TEST(FailingCalls, DirectoryFsyncFailingFailsTheSave) {
     EXPECT_TRUE(batch.empty());
 }
 
+// A batch that flushed its files' content itself commits each without a
+// flush of its own: a failing fsync does not reach it.
+TEST(FailingCalls, CommitFlushedLeavesTheFileFlushOut) {
+    TempDir dir;
+    const std::string path = dir.file("pic.txt");
+    WriteFileBytes(path, "old");
+    ReplacingFile file;
+    ASSERT_EQ(file.open(path), 0);
+    file.write("new");
+    DirectorySyncs batch;
+    {
+        const Restoring<bool> failing(failFsync);
+        failFsync = true;
+        file.commitFlushed(batch);
+    }
+    batch.sync();
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(EntriesOf(dir.path()), (Strings{"pic.txt"}));
+}
+
 // A file written in place (its directory takes no new file) reports a failed
 // fsync or close too: the bytes may never reach the device.
 TEST(FailingCalls, FsyncOrCloseFailingFailsAnInPlaceSave) {

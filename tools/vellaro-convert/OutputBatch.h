@@ -54,6 +54,7 @@ private:
     std::string directory_;
     FileDescriptor directoryFile_;
     FailureHandler failed_;
+    std::size_t groupSize_;
     std::vector<Pending> pending_;
 };
 
