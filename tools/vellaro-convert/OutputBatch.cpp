@@ -39,11 +39,11 @@ OutputBatch::OutputBatch(const std::string& directory, FailureHandler failed)
 
 void OutputBatch::add(std::size_t input, const std::string& path, std::string_view bytes) {
     auto file = std::make_unique<ReplacingFile>();
-    if (const int error = file->open(path)) {
-        failed_(input, ConvertError(path, std::strerror(error)));
-        return;
-    }
     try {
+        if (const int error = file->open(path)) {
+            failed_(input, ConvertError(path, std::strerror(error)));
+            return;
+        }
         file->write(bytes);
         // A link may lead out of the directory's file system, which the
         // group's one sync covers: such an output is saved on its own.

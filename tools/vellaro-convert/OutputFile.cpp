@@ -12,9 +12,9 @@ namespace vellaro {
 void WriteOutputFile(const std::string& path, const std::string& shownPath,
                      std::string_view bytes) {
     ReplacingFile file;
-    if (const int error = file.open(path))
-        throw ConvertError(shownPath, std::strerror(error));
     try {
+        if (const int error = file.open(path))
+            throw ConvertError(shownPath, std::strerror(error));
         file.write(bytes);
         file.commit();
     } catch (const IoError& error) {
