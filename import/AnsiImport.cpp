@@ -213,15 +213,7 @@ private:
             back += 8;
         if (reverse_)
             std::swap(fore, back);
-        ImportResult& result = canvas_.result();
-        if (shown.kind == CellCharacter::Kind::Block) {
-            ++result.blocks;
-            if (shown.foreground)
-                back = fore;
-        } else if (shown.kind == CellCharacter::Kind::StandIn) {
-            ++result.standIns;
-        }
-        canvas_.place(col_, row_, TCharCell{fore, back, shown.ch});
+        canvas_.place(col_, row_, canvas_.cellFor(shown, fore, back));
         if (++col_ >= width_) {
             col_ = 0;
             ++row_;

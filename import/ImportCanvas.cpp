@@ -24,4 +24,15 @@ void ImportCanvas::place(std::int64_t col, std::int64_t row, TCharCell cell) {
         result_.cells[windowCol][windowRow] = cell;
 }
 
+TCharCell ImportCanvas::cellFor(const CellCharacter& shown, std::uint8_t fore, std::uint8_t back) {
+    if (shown.kind == CellCharacter::Kind::Block) {
+        ++result_.blocks;
+        if (shown.foreground)
+            back = fore;
+    } else if (shown.kind == CellCharacter::Kind::StandIn) {
+        ++result_.standIns;
+    }
+    return TCharCell{fore, back, shown.ch};
+}
+
 } // namespace vellaro

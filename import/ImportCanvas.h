@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/CellCharacter.h"
 #include "picture/Picture.h"
 
 #include <cstdint>
@@ -39,6 +40,11 @@ public:
     // Stores cell at (col, row) of the source picture; negative positions
     // are ignored.
     void place(std::int64_t col, std::int64_t row, TCharCell cell);
+
+    // The cell that shows shown (not None) in fore on back: a block as a
+    // space of the colour covering half the cell or more; counted among the
+    // stand-ins or blocks of the result.
+    TCharCell cellFor(const CellCharacter& shown, std::uint8_t fore, std::uint8_t back);
 
     ImportResult& result() { return result_; }
 

@@ -184,19 +184,11 @@ private:
     void put(const CellCharacter& shown) {
         if (shown.kind == CellCharacter::Kind::None)
             return;
-        std::uint8_t fore = reverse_ ? back_ : fore_;
-        std::uint8_t back = reverse_ ? fore_ : back_;
-        ImportResult& result = canvas_.result();
-        if (shown.kind == CellCharacter::Kind::Block) {
-            ++result.blocks;
-            if (shown.foreground)
-                back = fore;
-        } else if (shown.kind == CellCharacter::Kind::StandIn) {
-            ++result.standIns;
-        }
-        canvas_.place(col_++, row_, TCharCell{fore, back, shown.ch});
+        const TCharCell cell =
+            canvas_.cellFor(shown, reverse_ ? back_ : fore_, reverse_ ? fore_ : back_);
+        canvas_.place(col_++, row_, cell);
         for (int extra = 1; extra < shown.width; ++extra)
-            canvas_.place(col_++, row_, TCharCell{fore, back, ' '});
+            canvas_.place(col_++, row_, TCharCell{cell.Fore, cell.Back, ' '});
     }
 
     Lookahead in_;
