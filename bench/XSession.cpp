@@ -99,31 +99,29 @@ XSession::~XSession() {
     stop(server_);
 }
 
-bool XSession::startServer() {
-    // The server says its display's number once it takes connections.
+bool XSession::startReporting(pid_t& pid, const std::vector<std::string>& words,
+                              const std::string& variable, const std::string& what) {
     int ready = -1;
-    server_ = spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
-                    environment_, &ready);
-    const std::string display = server_ > 0 ? firstLine(ready) : std::string();
-    if (display.empty()) {
-        error_ = "Xvfb did not start";
+    pid = spawn(words, environment_, &ready);
+    const std::string line = pid > 0 ? firstLine(ready) : std::string();
+    if (line.empty()) {
+        error_ = what + " did not start";
         return false;
     }
-    environment_.push_back("DISPLAY=:" + display);
+    environment_.push_back(variable + line);
     return true;
 }
 
+bool XSession::startServer() {
+    // The server says its display's number once it takes connections.
+    return startReporting(
+        server_, {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+        "DISPLAY=:", "Xvfb");
+}
+
 bool XSession::startBus() {
-    int ready = -1;
-    bus_ =
-        spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, environment_, &ready);
-    const std::string address = bus_ > 0 ? firstLine(ready) : std::string();
-    if (address.empty()) {
-        error_ = "the session bus did not start";
-        return false;
-    }
-    environment_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
-    return true;
+    return startReporting(bus_, {"dbus-daemon", "--session", "--nofork", "--print-address=1"},
+                          "DBUS_SESSION_BUS_ADDRESS=", "the session bus");
 }
 
 bool XSession::startWindowManager() {

@@ -29,6 +29,11 @@ public:
     const std::vector<std::string>& environment() const { return environment_; }
 
 private:
+    // Starts words, which says on its output, once ready, how to reach it:
+    // that line goes to the environment after variable. False, with what
+    // named in the error, when it said nothing in time.
+    bool startReporting(pid_t& pid, const std::vector<std::string>& words,
+                        const std::string& variable, const std::string& what);
     bool startServer();
     bool startBus();
     bool startWindowManager();
