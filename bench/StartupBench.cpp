@@ -76,7 +76,7 @@ void RegisterStartupBenchmarks() {
     underX.counter = "editor";
     underX.baselineCounter = "empty";
     AddCounterPair(underX, startUnderX, [](benchmark::internal::Benchmark* bench) {
-        bench->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+        bench->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
     });
     // Informational: what the window's Qt controls alone cost there.
     PairedCase bareUnderX = underX;
