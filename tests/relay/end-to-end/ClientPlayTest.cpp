@@ -106,4 +106,31 @@ void ClientPlayTest::pacedByDelayAlone() {
     QVERIFY2(got[14].at - got[3].at < 6000, qPrintable(QString::number(got[14].at - got[3].at)));
 }
 
+// --stop in the middle of a play: the lines the client was handed still
+// arrive, as the client sends what it queued, and none after them.
+void ClientPlayTest::aStopDropsWhatTheClientWasNotHanded() {
+    Setup s;
+    QVERIFY(setUp(s));
+    settle(s);
+    std::string lines;
+    for (int i = 1; i <= 30; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    QVERIFY(PokeRelay(s.service, "/play " + writeFile("long", lines) + " 300"));
+    QVERIFY(s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= 2; }, 30000));
+
+    const RelayRun stop = RunRelay({u"--stop"_s, u"--service"_s, s.service}, 10000);
+    QCOMPARE(stop.exitCode, std::optional<int>(0));
+    QVERIFY2(stop.out.startsWith("stopped "), stop.out.constData());
+    const QByteArray output = s.relay->output();
+    const qsizetype last = output.lastIndexOf("playing line ");
+    QVERIFY(last >= 0);
+    const int handed = output.mid(last + 13).split(' ').value(0).toInt();
+    QVERIFY2(handed >= 2 && handed < 30, output.constData());
+    QVERIFY(stop.out.contains(" after line " + QByteArray::number(handed) + " of 30"));
+    QVERIFY(
+        s.listener.waitFor([&] { return s.listener.messagesFrom(Nick).size() >= handed; }, 60000));
+    s.listener.waitFor([] { return false; }, 1500); // nothing more comes
+    QCOMPARE(s.listener.messagesFrom(Nick).size(), qsizetype(handed));
+}
+
 } // namespace vellaro::test

@@ -91,6 +91,7 @@ private slots:
     void playsThePictureAsTheEditorShowsIt();
     void aRowOfCommandsArrivesAsText();
     void pacedByDelayAlone();
+    void aStopDropsWhatTheClientWasNotHanded();
 
 private:
     TempDir files_;
