@@ -113,6 +113,31 @@ private slots:
             QVERIFY2(got[i].at - got[i - 1].at >= 300 - 30,
                      qPrintable(QString::number(got[i].at - got[i - 1].at)));
     }
+
+    // The relay's refusal reaches the user in its own words, beneath the
+    // message.
+    void refusalSaysTheRelaysReason() {
+        IrcServer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        RelayProcess relay(
+            {QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(server.port()),
+             QStringLiteral("--nick"), QLatin1String(Nick), QStringLiteral("--channel"),
+             QLatin1String(Channel), QStringLiteral("--service"), QStringLiteral("vtRefusing")});
+        QVERIFY2(relay.waitForOutput("joined #art", 10000), relay.output().constData());
+
+        MainWindow w;
+        WriteFileBytes(w.dir.file("VELLRO.INI"), "[Vellaro Setup]\nDDEServ=vtRefusing\n");
+        TfrmPrincipal& form = w.start();
+        w.clickCell(0, 0);
+        QTest::keyClicks(form.dg1, QStringLiteral("x"));
+        form.dfDelay->setText(QStringLiteral("abc"));
+        QTest::mouseClick(form.pbPlay, Qt::LeftButton);
+        QCOMPARE(w.boxes.shown.size(), 1u);
+        QCOMPARE(w.boxes.shown[0].text, QStringLiteral("Data not transfered."));
+        QCOMPARE(
+            w.boxes.shown[0].detail,
+            QStringLiteral("Service \"vtRefusing\" refused it: DELAY \"abc\" is not a number"));
+    }
 };
 
 QTEST_MAIN(PlayRelayTest)
