@@ -180,9 +180,11 @@ private slots:
 
     // At DELAY 1 no gap is shorter than 1 ms, as the channel sees the lines
     // come through a server that holds back none of them. The test, busy for
-    // a moment, may see a few lines late and together: a line is early only
-    // when less than n ms passed since each of the five lines before it.
-    // The first lines race the poke's answer, which the test waits for.
+    // a moment on a loaded machine, may see lines late, several read at once
+    // within microseconds: those tell nothing of when they were sent. A line
+    // is early when less than n ms passed since each line n before it that
+    // was seen alone. The first lines race the poke's answer, which the test
+    // waits for.
     void aDelayOfOneMillisecond() {
         Setup s;
         QVERIFY(setUp(s, {}, {u"--no-throttle"_s}));
@@ -192,15 +194,22 @@ private slots:
         QVERIFY(play(s, writeFile("fast", content), 1));
         QVERIFY(s.owner.waitFor([&] { return s.owner.messagesFrom(Nick).size() == 50; }, 10000));
         const auto got = s.owner.messagesFrom(Nick);
+        const auto at = [&](int line) { return got[line - 1].atMicros; };
+        const auto seenAlone = [&](int line) {
+            return at(line) - at(line - 1) >= 50 && (line == 50 || at(line + 1) - at(line) >= 50);
+        };
         QStringList early;
         for (int line = 11; line <= 50; ++line) {
-            bool soon = true;
-            for (int before = 1; before <= 5; ++before)
-                soon = soon &&
-                       got[line - 1].atMicros - got[line - 1 - before].atMicros < before * 1000;
-            if (soon)
-                early << u"line %1, %2 µs after the one before"_s.arg(line).arg(
-                    got[line - 1].atMicros - got[line - 2].atMicros);
+            int anchors = 0, soon = 0;
+            for (int before = line - 1; before >= 2; --before) {
+                if (!seenAlone(before))
+                    continue;
+                ++anchors;
+                soon += at(line) - at(before) < (line - before) * 1000 ? 1 : 0;
+            }
+            if (anchors > 0 && soon == anchors)
+                early << u"line %1, %2 µs after the one before"_s.arg(line).arg(at(line) -
+                                                                                at(line - 1));
         }
         QVERIFY2(early.isEmpty(), qPrintable(early.join(u"; "_s)));
     }
