@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     vellaro::bench::RegisterBoundsBenchmarks();
     vellaro::bench::RegisterRelayBenchmarks();
     vellaro::bench::RegisterRelayBytesBenchmarks();
+    vellaro::bench::RegisterSaveDirectoryBenchmarks();
 #ifdef VELLARO_BENCH_QT
     // Widgets need an application; the offscreen platform needs no display
     // and behaves alike on every machine.

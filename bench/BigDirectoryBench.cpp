@@ -1,19 +1,15 @@
 // The file list of a directory of 100 000 entries, beside the same entries
 // listed by Qt alone: read by QDir, in the same order, into a bare list.
 
+#include "FilledDirectory.h"
 #include "PairedCase.h"
 #include "Suites.h"
 #include "WindowPaint.h"
 
-#include "support/TempDir.h"
 #include "widgets/browser/FileList.h"
 
 #include <QDir>
 #include <QListWidget>
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace vellaro::bench {
 
@@ -25,23 +21,10 @@ constexpr int ListWidth = 113;
 constexpr int ListHeight = 209;
 
 // A directory of EntryCount empty files, made on first use and removed when
-// the run ends. The names are not made in their sorted order, so that the
-// listing sorts.
+// the run ends.
 const std::string& bigDirectory() {
-    static const test::TempDir directory;
-    static const bool made = [] {
-        for (int i = 0; i < EntryCount; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "art-%05d.txt", (i * 7919) % EntryCount);
-            const int fd = ::open(directory.file(name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-            if (fd < 0)
-                return false;
-            ::close(fd);
-        }
-        return true;
-    }();
-    static const std::string none;
-    return made ? directory.path() : none;
+    static const FilledDirectory directory(EntryCount);
+    return directory.path();
 }
 
 // Lists the big directory in list once an iteration, until the list has

@@ -20,15 +20,7 @@ namespace {
 // runs it.
 void timeConversion(benchmark::State& state, const std::string& input) {
     ScratchDirectory scratch;
-    for (auto _ : state) {
-        const std::optional<double> seconds =
-            TimeUntilExit(VELLARO_CONVERT_PATH, {input, "out.txt"}, scratch.path());
-        if (!seconds) {
-            state.SkipWithError("the conversion failed");
-            return;
-        }
-        state.SetIterationTime(*seconds);
-    }
+    TimeConversions(state, input, scratch.path());
 }
 
 // Picking name in the main window's file list, until the grid has painted

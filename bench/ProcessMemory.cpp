@@ -225,4 +225,17 @@ std::optional<std::string> RunForOutput(const std::string& program,
     return output;
 }
 
+void TimeConversions(benchmark::State& state, const std::string& input,
+                     const std::string& directory) {
+    for (auto _ : state) {
+        const std::optional<double> seconds =
+            TimeUntilExit(VELLARO_CONVERT_PATH, {input, "out.txt"}, directory);
+        if (!seconds) {
+            state.SkipWithError("the conversion failed");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+
 } // namespace vellaro::bench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +50,12 @@ TimeUntilFirstLine(const std::string& program, const std::string& argument,
 std::optional<double> TimeUntilExit(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     const std::string& directory);
+
+// Per iteration of state, one whole conversion "vellaro-convert INPUT out.txt"
+// in directory, as a script runs it, timed by the wall clock (manual time);
+// state skips with an error when one fails.
+void TimeConversions(benchmark::State& state, const std::string& input,
+                     const std::string& directory);
 
 // Runs program with arguments in directory on the offscreen platform and
 // returns what it wrote to standard output. Nothing when it could not be

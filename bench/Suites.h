@@ -8,6 +8,7 @@ void RegisterWriterBenchmarks();
 void RegisterBoundsBenchmarks();
 void RegisterRelayBenchmarks();
 void RegisterRelayBytesBenchmarks();
+void RegisterSaveDirectoryBenchmarks();
 
 // The Qt ones, which need the QApplication that main makes.
 void RegisterPainterBenchmarks();
