@@ -86,7 +86,8 @@ ClientRefusal WeechatFifoRefusal(const std::string& fifo, int error) {
         return {"WeeChat is not running: nothing reads " + path,
                 "start WeeChat, or give the FIFO of the one that runs with --fifo"};
     case EAGAIN:
-        return {"WeeChat does not read its FIFO " + path,
+        return {"WeeChat has read nothing from its FIFO " + path +
+                    " for 5 seconds while its pipe was full",
                 "see whether WeeChat hangs, or restart it"};
     default:
         return {path + ": " + std::strerror(error), "give the FIFO of your WeeChat with --fifo"};

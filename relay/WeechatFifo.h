@@ -44,7 +44,8 @@ struct FoundFifo {
 std::variant<std::string, ClientRefusal>
 ChooseWeechatFifo(const std::vector<FoundFifo>& found, const std::vector<std::string>& searched);
 
-// Why the FIFO at path cannot be written, from the errno of opening it.
+// Why the FIFO at path cannot be written, from the errno of opening it or
+// writing to it; EAGAIN: its pipe stayed full while the relay waited.
 ClientRefusal WeechatFifoRefusal(const std::string& path, int error);
 
 // A buffer name "irc.NETWORK.#CHANNEL" split into its network and channel;

@@ -38,6 +38,10 @@ void ClientSink::close(const std::string&) {
     emit closed();
 }
 
+ClientRefusal StoppingRefusal() {
+    return {"the relay is stopping", "start it again to play"};
+}
+
 std::variant<std::unique_ptr<ClientSink>, Refusal> MakeClientSink(const RelayOptions& options) {
     // A client that goes away while the relay writes to it must not end the relay.
     [[maybe_unused]] const auto previous = std::signal(SIGPIPE, SIG_IGN);

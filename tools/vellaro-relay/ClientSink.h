@@ -5,6 +5,7 @@
 #include "relay/Refusal.h"
 #include "relay/RelayOptions.h"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -45,10 +46,16 @@ protected:
 
     void setTextBudget(std::size_t budget) { budget_ = budget; }
 
+    // The clock of a client's time-outs.
+    using Clock = std::chrono::steady_clock;
+
 private:
     std::string channel_;
     std::size_t budget_;
 };
+
+// A wait for the client given up since a termination signal came.
+ClientRefusal StoppingRefusal();
 
 // The sink for options.via, one of the clients, ready to start; a refusal
 // when there is none to play through (no one WeeChat FIFO found).

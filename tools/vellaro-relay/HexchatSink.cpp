@@ -1,35 +1,29 @@
 #include "HexchatSink.h"
 
+#include "TerminationSignals.h"
 #include "relay/HexchatRemote.h"
 #include "relay/IrcMessage.h"
 #include "platform/ShownText.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 
 #include <algorithm>
 
 namespace vellaro {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // HexChat answers from its main loop at once; a busy one may take a moment.
-constexpr int AnswerMs = 3000;
+// A check or a text takes several calls, all within this time.
+constexpr auto AnswerTime = std::chrono::milliseconds(3000);
 
 QString utf8(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
-// A call to the HexChat that owner names, never starting one.
-QDBusMessage call(const QString& owner, const QString& path, const char* interface,
-                  const char* method, const QVariantList& arguments) {
-    QDBusMessage message = QDBusMessage::createMethodCall(owner, path, QLatin1String(interface),
-                                                          QLatin1String(method));
-    message.setAutoStartService(false);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, AnswerMs);
 }
 
 bool failed(const QDBusMessage& reply) {
@@ -37,6 +31,37 @@ bool failed(const QDBusMessage& reply) {
 }
 
 } // namespace
+
+QDBusMessage HexchatSink::call(const QString& owner, const QString& path, const char* interface,
+                               const char* method, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(owner, path, QLatin1String(interface),
+                                                          QLatin1String(method));
+    // Never starting a HexChat.
+    message.setAutoStartService(false);
+    message.setArguments(arguments);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+    if (stopping_ || left.count() <= 0)
+        return message.createErrorReply(QDBusError::NoReply, u"no answer within 3 s"_s);
+    // The bus's own time-out, a little later, only releases the call.
+    const QDBusPendingCall pending =
+        QDBusConnection::sessionBus().asyncCall(message, int(left.count()) + 100);
+    // The answer arrives on the bus's own thread; meanwhile a termination
+    // signal ends the wait.
+    while (!pending.isFinished()) {
+        if (Clock::now() >= deadline_)
+            return message.createErrorReply(QDBusError::NoReply, u"no answer within 3 s"_s);
+        if (WaitFor(-1, 0, std::chrono::milliseconds(1)) == WaitResult::Terminating) {
+            stopping_ = true;
+            return message.createErrorReply(QDBusError::NoReply, u"the relay is stopping"_s);
+        }
+    }
+    return pending.reply();
+}
+
+void HexchatSink::startCalls() {
+    deadline_ = Clock::now() + AnswerTime;
+    stopping_ = false;
+}
 
 HexchatSink::HexchatSink(std::string network, std::string channel, std::size_t sourceBytes)
     : ClientSink(channel, PrivmsgTextBudgetFor(sourceBytes, channel)), network_(std::move(network)),
@@ -48,9 +73,14 @@ std::optional<ClientRefusal> HexchatSink::reach() {
         return ClientRefusal{"no D-Bus session bus: " +
                                  ShownText(bus.lastError().message().toStdString()),
                              "run the relay in the desktop session where HexChat runs"};
-    const QString owner = bus.interface()->serviceOwner(QLatin1String(hexchat::Service)).value();
-    if (owner.isEmpty())
+    const QDBusMessage owned =
+        call(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, "org.freedesktop.DBus",
+             "GetNameOwner", {QLatin1String(hexchat::Service)});
+    if (owned.errorName() == u"org.freedesktop.DBus.Error.NameHasNoOwner"_s)
         return HexchatNotRunningRefusal();
+    if (failed(owned) || owned.arguments().isEmpty())
+        return HexchatCallRefusal("answer", owned.errorMessage().toStdString());
+    const QString owner = owned.arguments().constFirst().toString();
     if (owner == owner_ && !path_.isEmpty())
         return std::nullopt;
     // Our object lives while we stay on the bus; a HexChat started anew
@@ -95,6 +125,12 @@ std::optional<ClientRefusal> HexchatSink::enterChannel() {
 }
 
 std::optional<ClientRefusal> HexchatSink::check() {
+    startCalls();
+    auto refusal = checkChannel();
+    return stopping_ ? StoppingRefusal() : refusal;
+}
+
+std::optional<ClientRefusal> HexchatSink::checkChannel() {
     if (auto refusal = enterChannel())
         return refusal;
     const QDBusMessage nick = call(owner_, path_, hexchat::PluginInterface, hexchat::GetInfoMethod,
@@ -110,6 +146,12 @@ std::optional<ClientRefusal> HexchatSink::check() {
 }
 
 std::optional<ClientRefusal> HexchatSink::say(const std::string& text) {
+    startCalls();
+    auto refusal = sayInChannel(text);
+    return stopping_ ? StoppingRefusal() : refusal;
+}
+
+std::optional<ClientRefusal> HexchatSink::sayInChannel(const std::string& text) {
     // The window may have changed since the last text: say it where the channel is.
     if (auto refusal = enterChannel())
         return refusal;

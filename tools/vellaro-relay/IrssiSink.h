@@ -3,6 +3,7 @@
 #include "ClientSink.h"
 #include "platform/FileDescriptor.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -24,7 +25,7 @@ public:
 private:
     std::optional<ClientRefusal> check() override;
     std::optional<ClientRefusal> say(const std::string& text) override;
-    std::optional<ClientRefusal> connect();
+    std::optional<ClientRefusal> connect(Clock::time_point deadline);
     std::optional<ClientRefusal> ask(const std::string& request);
 
     std::string socket_;

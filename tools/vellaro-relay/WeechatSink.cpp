@@ -1,5 +1,6 @@
 #include "WeechatSink.h"
 
+#include "TerminationSignals.h"
 #include "relay/IrcMessage.h"
 #include "platform/ShownText.h"
 
@@ -10,8 +11,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace vellaro {
@@ -22,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long WeeChat may take to answer a check: it runs a program for it.
 constexpr auto AnswerTime = std::chrono::milliseconds(3000);
+// How long WeeChat may leave its FIFO's pipe full during a play.
+constexpr auto FullPipeTime = std::chrono::milliseconds(5000);
 // Once WeeChat has answered that it runs, how long the channel's answer may
 // take: none comes when WeeChat has no such buffer.
 constexpr auto ChannelAnswerTime = std::chrono::milliseconds(700);
@@ -140,18 +143,36 @@ std::optional<ClientRefusal> WeechatSink::open() {
     return std::nullopt;
 }
 
-std::optional<ClientRefusal> WeechatSink::write(const std::string& lines) {
+std::optional<ClientRefusal> WeechatSink::write(const std::string& lines,
+                                                std::chrono::milliseconds wait) {
     // Lines shorter than a pipe's atomic size go whole or not at all, so
-    // WeeChat never reads half a line of ours.
-    ssize_t written;
-    do
-        written = ::write(out_.get(), lines.data(), lines.size());
-    while (written < 0 && errno == EINTR);
-    if (written == ssize_t(lines.size()))
-        return std::nullopt;
-    const int error = written < 0 ? errno : EAGAIN;
-    out_.reset();
-    return WeechatFifoRefusal(fifo_, error == EPIPE ? ENXIO : error);
+    // WeeChat never reads half a line of ours. A full pipe is WeeChat
+    // reading more slowly than a quick play writes: it is given time.
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+        const ssize_t written = ::write(out_.get(), lines.data(), lines.size());
+        if (written == ssize_t(lines.size()))
+            return std::nullopt;
+        if (written < 0 && errno == EINTR)
+            continue;
+        const int error = written < 0 ? errno : EAGAIN;
+        if (error == EAGAIN) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            switch (WaitFor(out_.get(), POLLOUT, std::max(left, std::chrono::milliseconds(0)))) {
+            case WaitResult::Ready:
+                continue;
+            case WaitResult::Terminating:
+                out_.reset();
+                return StoppingRefusal();
+            case WaitResult::TimedOut:
+            case WaitResult::Failed:
+                break;
+            }
+        }
+        out_.reset();
+        return WeechatFifoRefusal(fifo_, error == EPIPE ? ENXIO : error);
+    }
 }
 
 std::optional<ClientRefusal> WeechatSink::check() {
@@ -159,12 +180,12 @@ std::optional<ClientRefusal> WeechatSink::check() {
         return refusal;
     const std::string stem = answers_ + "/" + std::to_string(++checks_) + "-";
     const WeechatAnswerFiles files{stem + "alive", stem + "joined", stem + "parted"};
-    if (auto refusal = write(WeechatCheckLines(buffer_, files)))
-        return refusal;
-
+    // The whole check, writing included, within AnswerTime.
     const auto started = Clock::now();
+    if (auto refusal = write(WeechatCheckLines(buffer_, files), AnswerTime))
+        return refusal;
     std::optional<Clock::time_point> aliveAt;
-    bool joined = false, parted = false;
+    bool joined = false, parted = false, stopping = false;
     while (Clock::now() - started < AnswerTime) {
         joined = exists(files.joined);
         parted = exists(files.parted);
@@ -174,11 +195,18 @@ std::optional<ClientRefusal> WeechatSink::check() {
             aliveAt = Clock::now();
         if (aliveAt && Clock::now() - *aliveAt > ChannelAnswerTime)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (WaitFor(-1, 0, std::chrono::milliseconds(5)) == WaitResult::Terminating) {
+            stopping = true;
+            break;
+        }
     }
     const bool alive = aliveAt || exists(files.alive);
     for (const std::string* file : {&files.alive, &files.joined, &files.parted})
         [[maybe_unused]] const int removed = ::unlink(file->c_str());
+    if (stopping) {
+        out_.reset();
+        return StoppingRefusal();
+    }
     auto refusal = WeechatCheckRefusal(buffer_, alive, joined, parted);
     if (refusal)
         out_.reset();
@@ -188,7 +216,7 @@ std::optional<ClientRefusal> WeechatSink::check() {
 std::optional<ClientRefusal> WeechatSink::say(const std::string& text) {
     if (out_.get() < 0)
         return WeechatFifoRefusal(fifo_, ENXIO);
-    return write(WeechatSayLine(buffer_, text));
+    return write(WeechatSayLine(buffer_, text), FullPipeTime);
 }
 
 } // namespace vellaro

@@ -4,6 +4,7 @@
 #include "relay/WeechatFifo.h"
 #include "platform/FileDescriptor.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -37,7 +38,8 @@ private:
     std::optional<ClientRefusal> say(const std::string& text) override;
     std::optional<ClientRefusal> find();
     std::optional<ClientRefusal> open();
-    std::optional<ClientRefusal> write(const std::string& lines);
+    // Writes lines, waiting up to wait while the pipe is full.
+    std::optional<ClientRefusal> write(const std::string& lines, std::chrono::milliseconds wait);
 
     std::string buffer_;
     std::string fifo_;

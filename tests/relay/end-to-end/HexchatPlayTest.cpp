@@ -2,14 +2,64 @@
 #include "ClientPlayTest.h"
 #include "relay/harness/HexchatClient.h"
 
+#include "dde/DdeBusName.h"
+#include "dde/DdeContract.h"
+
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QElapsedTimer>
 #include <QDBusMetaType>
 #include <QTest>
+
+#include <csignal>
 
 using namespace vellaro;
 using namespace vellaro::test;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Owns HexChat's bus name on the test's own connection and answers the
+// manager's Connect as told: never, or with a path that is no object path and
+// would drive a terminal.
+class HexchatImpostor : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.hexchat.connection")
+public:
+    static inline const QString Forged = QString::fromUtf8("/\x1b]0;owned\x07\nforged");
+
+    explicit HexchatImpostor(bool answers) : answers_(answers) {}
+
+public slots:
+    QString Connect(const QString&, const QString&, const QString&, const QString&) {
+        if (!answers_)
+            setDelayedReply(true);
+        return Forged;
+    }
+
+private:
+    bool answers_;
+};
+
+// The editor's poke of text to service, its answer to come: the conversation
+// is made at once, the poke's answer is waited for by the caller.
+QDBusPendingCall pokeLater(const QString& service, const std::string& text) {
+    const QString name = QString::fromStdString(*DdeBusName(service.toStdString()));
+    QDBusMessage connect = QDBusMessage::createMethodCall(
+        name, QLatin1String(dde::ObjectPath), QLatin1String(dde::Interface), u"Connect"_s);
+    connect.setArguments({u"command"_s});
+    const QDBusMessage opened = QDBusConnection::sessionBus().call(connect, QDBus::Block, 5000);
+    QDBusMessage poke = QDBusMessage::createMethodCall(name, QLatin1String(dde::ObjectPath),
+                                                       QLatin1String(dde::Interface), u"Poke"_s);
+    poke.setArguments({opened.arguments().value(0), u"command"_s, u" "_s,
+                       QVariant::fromValue(uint(dde::CfText)),
+                       QByteArray(text.c_str(), qsizetype(text.size()) + 1)});
+    return QDBusConnection::sessionBus().asyncCall(poke, 20000);
+}
+
+} // namespace
 
 class HexchatPlayTest : public ClientPlayTest {
     Q_OBJECT
@@ -68,6 +118,64 @@ private slots:
         QVERIFY(!hexchat.windowAppears(4000));
         QVERIFY(!HexchatOnTheBus());
         QVERIFY(s.relay->running());
+    }
+
+    // A HexChat that answers nothing holds neither the poke past its bound
+    // nor the relay's end: the poke is refused within 5 s, and SIGTERM during
+    // a call ends the relay within 2 s.
+    void aHexchatThatNeverAnswers() {
+        HexchatImpostor impostor(false);
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.registerObject(u"/org/hexchat/Remote"_s, &impostor,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(u"org.hexchat.service"_s));
+        const QString service = NextRelayService();
+        RelayProcess relay(
+            {u"--via"_s, u"hexchat"_s, u"--channel"_s, u"#art"_s, u"--service"_s, service});
+        QVERIFY(relay.waitForOutput("serving DDE service", 10000));
+
+        QElapsedTimer clock;
+        clock.start();
+        QDBusPendingCall first = pokeLater(service, "/play " + writeFile("a", "a\r\n") + " 0");
+        QTRY_VERIFY_WITH_TIMEOUT(first.isFinished(), 10000);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(first.error().name(), QLatin1String(dde::RefusedError));
+        QVERIFY2(relay.output().contains("HexChat did not let the relay in: no answer within 3 s"),
+                 relay.output().constData());
+
+        QDBusPendingCall second = pokeLater(service, "/play " + writeFile("b", "b\r\n") + " 0");
+        QTest::qWait(500); // the relay waits for HexChat now
+        clock.restart();
+        relay.signal(SIGTERM);
+        QCOMPARE(relay.waitForExit(5000), std::optional<int>(0));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(second.isFinished(), 5000);
+        QVERIFY(second.isError());
+        bus.unregisterService(u"org.hexchat.service"_s);
+        bus.unregisterObject(u"/org/hexchat/Remote"_s);
+    }
+
+    // What Qt itself says of a forged answer reaches the relay's stderr
+    // escaped, on one line.
+    void qtWarningsOfAForgedAnswerAreEscaped() {
+        HexchatImpostor impostor(true);
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.registerObject(u"/org/hexchat/Remote"_s, &impostor,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(u"org.hexchat.service"_s));
+        const QString service = NextRelayService();
+        RelayProcess relay(
+            {u"--via"_s, u"hexchat"_s, u"--channel"_s, u"#art"_s, u"--service"_s, service});
+        QVERIFY(relay.waitForOutput("serving DDE service", 10000));
+        QDBusPendingCall poke = pokeLater(service, "/play " + writeFile("c", "c\r\n") + " 0");
+        QTRY_VERIFY_WITH_TIMEOUT(poke.isFinished(), 10000);
+        QVERIFY(poke.isError());
+        QVERIFY2(relay.output().contains("\\x1b]0;owned\\x07\\nforged"),
+                 relay.output().constData());
+        QVERIFY(!relay.output().contains('\x1b'));
+        QVERIFY(!relay.output().contains("\nforged"));
+        bus.unregisterService(u"org.hexchat.service"_s);
+        bus.unregisterObject(u"/org/hexchat/Remote"_s);
     }
 };
 

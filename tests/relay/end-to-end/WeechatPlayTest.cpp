@@ -103,6 +103,37 @@ private slots:
         QCOMPARE(s.listener.joinsOf(Nick), 1);
     }
 
+    // At DELAY 0 a large play writes faster than WeeChat reads: the pipe of
+    // its FIFO fills, and the relay waits for room instead of giving up.
+    void aLargeQuickPlayFillsThePipe() {
+        IrcServer server({{}, {}, {}, false});
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        IrcTestClient listener;
+        QVERIFY(listener.join(server.port(), "watcher", Channel));
+        WeechatClient weechat(server.port(), Nick, Channel);
+        QVERIFY2(weechat.start(), qPrintable(weechat.error()));
+        QVERIFY(listener.waitFor([&] { return listener.joinsOf(Nick) == 1; }, 20000));
+        const QString service = NextRelayService();
+        RelayProcess relay(weechat.relayArguments() +
+                               QStringList{u"--service"_s, service, u"--theme-colours"_s},
+                           QByteArray(), weechat.environment());
+        QVERIFY(relay.waitForOutput("serving DDE service", 10000));
+
+        std::string file;
+        QList<QByteArray> expected;
+        for (int i = 1; i <= 2000; ++i) {
+            const std::string line = "line " + std::to_string(i) + " " + std::string(300, 'x');
+            file += line + "\r\n";
+            expected.append("\x0f" + QByteArray::fromStdString(line));
+        }
+        QVERIFY(PokeRelay(service, "/play " + writeFile("large", file) + " 0"));
+        QVERIFY2(
+            listener.waitFor([&] { return listener.messagesFrom(Nick).size() >= 2000; }, 120000),
+            relay.output().right(500).constData());
+        QVERIFY2(relay.waitForOutput("finished", 10000), relay.output().right(500).constData());
+        QCOMPARE(Texts(listener.messagesFrom(Nick)), expected);
+    }
+
     // Without --fifo, the relay takes the one FIFO that a WeeChat reads.
     void refusesToStartWithoutOneFifo() {
         Setup s;
