@@ -16,7 +16,7 @@ namespace vellaro {
 namespace {
 
 // File systems that hold no user files, or only a read-only image of them.
-constexpr std::string_view kPseudoTypes[] = {
+constexpr std::string_view PseudoTypes[] = {
     "autofs",          "binfmt_misc",   "bpf",       "cgroup",   "cgroup2",     "configfs",
     "debugfs",         "devpts",        "devtmpfs",  "efivarfs", "fuse.portal", "fusectl",
     "fuse.gvfsd-fuse", "fuse.snapfuse", "hugetlbfs", "mqueue",   "nfsd",        "nsfs",
@@ -25,7 +25,7 @@ constexpr std::string_view kPseudoTypes[] = {
 };
 
 bool isPseudoType(std::string_view type) {
-    return std::ranges::find(kPseudoTypes, type) != std::end(kPseudoTypes);
+    return std::ranges::find(PseudoTypes, type) != std::end(PseudoTypes);
 }
 
 bool isUnder(std::string_view path, std::string_view top) {

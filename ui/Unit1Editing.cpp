@@ -5,8 +5,10 @@
 
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
+#include "platform/IrcFormattingBytes.h"
 #include "settings/Settings.h"
 #include "textfile/KeptPictures.h"
+#include "widgets/CellGrid.h"
 #include "widgets/ColorChooser.h"
 #include "widgets/browser/FileNameEdit.h"
 
@@ -17,7 +19,7 @@ namespace vellaro {
 void TfrmPrincipal::dg1KeyPress(std::uint8_t Key) {
     // Ctrl+@, Ctrl+C and Ctrl+J would store a byte that ends the saved
     // picture, starts a colour code or breaks its row.
-    if (Key == 0 || Key == 3 || Key == 10)
+    if (Key == '\0' || Key == IrcColorByte || Key == '\n')
         return;
 
     const QPoint at = dg1->selection().topLeft();
@@ -26,13 +28,13 @@ void TfrmPrincipal::dg1KeyPress(std::uint8_t Key) {
     const auto fore = std::uint8_t(cg1->ForegroundIndex());
     const auto back = std::uint8_t(cg1->BackgroundIndex());
     switch (Key) {
-    case 8:
+    case BackspaceKey:
         if (col > 0)
             --col;
-        SetCell(col, row, fore, back, 32);
+        SetCell(col, row, fore, back, ' ');
         dg1->invalidateCell(col, row);
         break;
-    case 13:
+    case EnterKey:
         // Below the picture every row counts as empty.
         col = row >= 0 && row < PictureRows ? RowIndent(std::uint8_t(row)) : 0;
         ++row;
@@ -84,7 +86,7 @@ void TfrmPrincipal::pbNewClick() {
     const auto back = std::uint8_t(cg1->BackgroundIndex());
     for (int col = 0; col < PictureCols; ++col)
         for (int row = 0; row < PictureRows; ++row)
-            SetCell(col, row, fore, back, 32);
+            SetCell(col, row, fore, back, ' ');
     MarkPictureStored();
     dg1->invalidateGrid();
     HideCursor();

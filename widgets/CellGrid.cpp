@@ -299,13 +299,13 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        emit keyPress(13);
+        emit keyPress(EnterKey);
         return;
     case Qt::Key_Backspace:
-        emit keyPress(8);
+        emit keyPress(BackspaceKey);
         return;
     case Qt::Key_Escape:
-        emit keyPress(27);
+        emit keyPress(EscapeKey);
         return;
     case Qt::Key_Delete:
         return; // a key, not a character

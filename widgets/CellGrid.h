@@ -9,6 +9,12 @@
 
 namespace vellaro {
 
+// The bytes CellGrid::keyPress gives for the keys that type no character, as
+// a Windows keyboard gives them.
+inline constexpr std::uint8_t BackspaceKey = 8;
+inline constexpr std::uint8_t EnterKey = 13;
+inline constexpr std::uint8_t EscapeKey = 27;
+
 // How the grid sees a cell it asks to be drawn.
 struct CellState {
     bool selected = false; // inside the selection, or the current cell

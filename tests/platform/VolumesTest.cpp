@@ -23,7 +23,7 @@ TEST_P(UserVolumesTest, KeepsWhatAUserWouldPick) {
     EXPECT_EQ(UserVolumes(GetParam().table), GetParam().volumes);
 }
 
-const VolumeCase kVolumeCases[] = {
+const VolumeCase VolumeCases[] = {
     {"EmptyTableStillHasRoot", "", {"/"}},
     {"Container",
      "proc /proc proc rw 0 0\n"
@@ -54,7 +54,7 @@ const VolumeCase kVolumeCases[] = {
     {"ShortOrBrokenLinesAreSkipped", "garbage\n/dev/sde1 relative ext4 rw 0 0\n\n", {"/"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, UserVolumesTest, testing::ValuesIn(kVolumeCases),
+INSTANTIATE_TEST_SUITE_P(Tables, UserVolumesTest, testing::ValuesIn(VolumeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MountedVolumes, RootFirstAndOnlyDirectories) {

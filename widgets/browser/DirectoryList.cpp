@@ -13,15 +13,15 @@ namespace vellaro {
 
 namespace {
 
-constexpr int kRowHeight = 16;
-constexpr int kPathRole = Qt::UserRole;
+constexpr int RowHeight = 16;
+constexpr int PathRole = Qt::UserRole;
 
 QListWidgetItem* addEntry(QListWidget* list, const QIcon& icon, const std::string& name,
                           const std::string& path, int level) {
     // Complete before it joins the list: data set on a listed item tells the
     // view, whose work then grows with the entries already listed.
     auto* item = new QListWidgetItem(icon, QFile::decodeName(QByteArray::fromStdString(name)));
-    item->setData(kPathRole, QByteArray::fromStdString(path));
+    item->setData(PathRole, QByteArray::fromStdString(path));
     item->setData(BrowserItemDelegate::IndentRole, level);
     list->addItem(item);
     return item;
@@ -30,7 +30,7 @@ QListWidgetItem* addEntry(QListWidget* list, const QIcon& icon, const std::strin
 } // namespace
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
-    SetUpBrowserList(*this, kRowHeight);
+    SetUpBrowserList(*this, RowHeight);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openItem);
     try {
         directory_ = CurrentDirectory();
@@ -78,7 +78,7 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
 
 void DirectoryList::openItem(const QListWidgetItem* item) {
     // Copied first: showing the directory deletes the item.
-    const std::string path = item->data(kPathRole).toByteArray().toStdString();
+    const std::string path = item->data(PathRole).toByteArray().toStdString();
     openDirectory(path);
 }
 

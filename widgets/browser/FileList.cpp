@@ -10,12 +10,12 @@ namespace vellaro {
 
 namespace {
 
-constexpr int kRowHeight = 13;
+constexpr int RowHeight = 13;
 
 } // namespace
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
-    SetUpBrowserList(*this, kRowHeight);
+    SetUpBrowserList(*this, RowHeight);
     connect(this, &QListWidget::itemSelectionChanged, this, &FileList::noteSelection);
     try {
         setDirectory(CurrentDirectory());
