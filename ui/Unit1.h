@@ -23,7 +23,7 @@ class FileNameEdit;
 // The main window: the picture grid, the colour chooser, the file browser and
 // the command buttons. Its handlers live in files by concern: layout and life
 // cycle and setup (Unit1.cpp, Unit1Layout.cpp), editing (Unit1Editing.cpp),
-// loading and saving (Unit1Files.cpp).
+// loading and saving (Unit1Files.cpp), playing (Unit1Play.cpp).
 class TfrmPrincipal : public QWidget {
     Q_OBJECT
 
