@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
+#include <ostream>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +139,18 @@ SaveTarget FindSaveTarget(const std::string& name) {
     }
     target.error = ELOOP;
     return target;
+}
+
+std::ostream& operator<<(std::ostream& out, SaveTarget::Kind kind) {
+    switch (kind) {
+    case SaveTarget::Kind::Replace:
+        return out << "Replace";
+    case SaveTarget::Kind::InPlace:
+        return out << "InPlace";
+    case SaveTarget::Kind::Descriptor:
+        return out << "Descriptor";
+    }
+    return out << "Kind(" << int(kind) << ")";
 }
 
 } // namespace vellaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 namespace vellaro {
@@ -40,5 +41,8 @@ inline constexpr char OthersLinkText[] = "a link of another user in a shared dir
 // (OthersLinkText). The links of the name's directory part are resolved as
 // realpath resolves them.
 SaveTarget FindSaveTarget(const std::string& name);
+
+// The kind's name ("Replace", "InPlace", "Descriptor"), for test failures.
+std::ostream& operator<<(std::ostream& out, SaveTarget::Kind kind);
 
 } // namespace vellaro

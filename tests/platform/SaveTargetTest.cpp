@@ -16,8 +16,10 @@ namespace {
 
 using Kind = SaveTarget::Kind;
 
-std::string kindName(Kind kind) {
-    return kind == Kind::Replace ? "Replace" : kind == Kind::InPlace ? "InPlace" : "Descriptor";
+TEST(SaveTargetKind, PrintsItsName) {
+    EXPECT_EQ(testing::PrintToString(Kind::Replace), "Replace");
+    EXPECT_EQ(testing::PrintToString(Kind::InPlace), "InPlace");
+    EXPECT_EQ(testing::PrintToString(Kind::Descriptor), "Descriptor");
 }
 
 // Names for the program's own descriptors are written through them; other
@@ -62,7 +64,7 @@ TEST(SaveTarget, OwnDescriptorsAndPseudoFiles) {
     for (const Case& c : cases) {
         const SaveTarget target = FindSaveTarget(c.name);
         EXPECT_EQ(target.error, 0) << c.name;
-        EXPECT_EQ(kindName(target.kind), kindName(c.kind)) << c.name;
+        EXPECT_EQ(target.kind, c.kind) << c.name;
         if (c.kind == Kind::Descriptor) {
             EXPECT_EQ(target.descriptor, c.descriptor) << c.name;
         }
@@ -108,7 +110,7 @@ TEST(SaveTarget, LinksAreFollowedToTheFileTheyName) {
         const SaveTarget target = FindSaveTarget(c.name);
         EXPECT_EQ(target.error, c.error) << c.name;
         if (c.error == 0) {
-            EXPECT_EQ(kindName(target.kind), "Replace") << c.name;
+            EXPECT_EQ(target.kind, Kind::Replace) << c.name;
             EXPECT_EQ(target.path, c.path) << c.name;
         }
     }

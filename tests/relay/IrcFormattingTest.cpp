@@ -346,8 +346,9 @@ TEST(EncodeExplicitCells, RandomCellsReadTheSameInEveryTheme) {
                 longerBytes += text.size();
             // Where a split falls can change the count of texts, each
             // restating its colours; whole, the short form is never longer.
-            if (longer.size() == 1)
+            if (longer.size() == 1) {
                 ASSERT_LE(bytes, longerBytes) << texts[0] << "\n" << longer[0];
+            }
             for (const auto& [themeFore, themeBack] : themes) {
                 auto shown = ReadIrcTexts(texts);
                 for (ShownChar& c : shown) {
