@@ -93,7 +93,7 @@ bool DdeClientConv::openLink() {
     }
     const QDBusMessage reply = callWithin(
         methodCall(QString::fromStdString(*busName), dde::ConnectMethod, {busText(topic_)}),
-        timeoutMs_);
+        connectTimeoutMs_);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         failure_ = failureOf(reply);
         return false;

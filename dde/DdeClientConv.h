@@ -63,9 +63,12 @@ public:
     const std::string& ddeService() const { return service_; }
     const std::string& ddeTopic() const { return topic_; }
 
-    // How long openLink and pokeData wait for an answer, in milliseconds.
+    // How long pokeData waits for an answer, in milliseconds.
     int timeout() const { return timeoutMs_; }
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+    // How long openLink waits for an answer, in milliseconds.
+    int connectTimeout() const { return connectTimeoutMs_; }
+    void setConnectTimeout(int milliseconds) { connectTimeoutMs_ = milliseconds; }
 
 private:
     std::string service_;
@@ -73,6 +76,7 @@ private:
     std::string peer_;               // the unique bus name of the server that answered
     std::uint32_t conversation_ = 0; // 0 while no link is open
     int timeoutMs_ = dde::DefaultTimeoutMs;
+    int connectTimeoutMs_ = dde::ConnectTimeoutMs;
     DdeFailure failure_;
 };
 

@@ -28,7 +28,10 @@ inline constexpr const char* RefusedError = "org.vellaro.Dde.Error.Refused";
 // The clipboard format of text in the Windows ANSI code page, ended by a zero byte.
 inline constexpr std::uint32_t CfText = 1;
 
-// How long a client waits for any answer.
+// How long a client waits for the answer to a poke.
 inline constexpr int DefaultTimeoutMs = 10000;
+// How long a client waits for the answer to Connect, which a server gives at
+// once: a hung one costs the user this and not a poke's time-out besides.
+inline constexpr int ConnectTimeoutMs = 3000;
 
 } // namespace vellaro::dde

@@ -56,7 +56,7 @@ std::string linkFailure(const DdeClientConv& link) {
     case DdeFailure::Cause::Refused:
         return service + " refused the conversation: " + ShownText(failure.reason);
     case DdeFailure::Cause::NoAnswer:
-        return service + inTime(link.timeout());
+        return service + inTime(link.connectTimeout());
     default:
         return service + ": no program serves it (start vellaro-relay, see man vellaro-relay).";
     }

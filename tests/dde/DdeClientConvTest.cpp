@@ -126,13 +126,15 @@ private slots:
                                 .arg(waited)
                                 .arg(QLatin1Char(server.state()))));
 
-        // Connecting to a hung server fails the same way.
+        // Connecting to a hung server fails the same way, sooner: a Play
+        // waits 13 seconds at most in all.
         DdeClientConv other;
-        other.setTimeout(300);
+        QCOMPARE(other.connectTimeout(), 3000);
         other.setLink("vtHung", "command");
         clock.restart();
         QVERIFY(!other.openLink());
-        QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= 3000 && clock.elapsed() < 4000,
+                 qPrintable(QString::number(clock.elapsed())));
 
         // Once it answers again, the conversation goes on.
         server.resume();

@@ -287,7 +287,7 @@ private slots:
             DDEServ = service.toStdString();
         if (hung)
             p.server.pause();
-        form.DdeClientConv1.setTimeout(300);
+        form.DdeClientConv1.setConnectTimeout(300);
         p.press();
         QCOMPARE(p.shownTexts(),
                  QStringList{QStringLiteral("Error: DDE link to mIRC service not opened.")});
