@@ -9,4 +9,12 @@ void Say(std::string_view text) {
     std::fflush(stderr);
 }
 
+int RefuseArguments(std::string_view reason) {
+    Say(reason);
+    // The usage in full would fill a service's journal at every failed start.
+    std::fputs("see vellaro-relay --help\n", stderr);
+    std::fflush(stderr);
+    return WrongArgumentsStatus;
+}
+
 } // namespace vellaro

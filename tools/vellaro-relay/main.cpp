@@ -53,16 +53,11 @@ int main(int argc, char** argv) {
 
     QCoreApplication app(argc, argv);
     const auto arguments = ExpandRelayConfigs(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto* refusal = std::get_if<Refusal>(&arguments)) {
-        Say(refusal->reason);
-        return 2;
-    }
+    if (const auto* refusal = std::get_if<Refusal>(&arguments))
+        return RefuseArguments(refusal->reason);
     const auto parsed = ParseRelayArguments(std::get<std::vector<RelayArgument>>(arguments));
-    if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
-        Say(refusal->reason);
-        std::cerr << '\n' << RelayUsage;
-        return 2;
-    }
+    if (const auto* refusal = std::get_if<Refusal>(&parsed))
+        return RefuseArguments(refusal->reason);
     const RelayOptions& options = std::get<RelayOptions>(parsed);
     if (options.help) {
         std::cout << RelayUsage;
@@ -83,10 +78,8 @@ int main(int argc, char** argv) {
     }
 
     if (options.via != RelayVia::Irc) {
-        if (!password.empty()) {
-            Say("VELLARO_IRC_PASSWORD applies to --via irc only");
-            return 2;
-        }
+        if (!password.empty())
+            return RefuseArguments("VELLARO_IRC_PASSWORD applies to --via irc only");
         auto sink = MakeClientSink(options);
         if (const auto* refusal = std::get_if<Refusal>(&sink)) {
             Say(refusal->reason);
@@ -95,21 +88,16 @@ int main(int argc, char** argv) {
         return play(app, options, *std::get<std::unique_ptr<ClientSink>>(sink));
     }
 
-    if (password.find_first_of("\r\n") != std::string::npos) {
-        Say("VELLARO_IRC_PASSWORD holds a line break");
-        return 2;
-    }
+    if (password.find_first_of("\r\n") != std::string::npos)
+        return RefuseArguments("VELLARO_IRC_PASSWORD holds a line break");
     if (!options.passwordFile.empty()) {
         // Two sources would leave the user guessing which one was sent.
-        if (!password.empty()) {
-            Say("both VELLARO_IRC_PASSWORD and --password-file give a password; give one");
-            return 2;
-        }
+        if (!password.empty())
+            return RefuseArguments(
+                "both VELLARO_IRC_PASSWORD and --password-file give a password; give one");
         auto read = ReadPasswordFile(options.passwordFile);
-        if (const auto* refusal = std::get_if<Refusal>(&read)) {
-            Say(refusal->reason);
-            return 2;
-        }
+        if (const auto* refusal = std::get_if<Refusal>(&read))
+            return RefuseArguments(refusal->reason);
         password = std::move(std::get<std::string>(read));
     }
 
@@ -121,10 +109,8 @@ int main(int argc, char** argv) {
     if (!options.caFile.empty()) {
         authorities = QSslCertificate::fromPath(QString::fromStdString(options.caFile), QSsl::Pem,
                                                 QSslCertificate::PatternSyntax::FixedString);
-        if (authorities.isEmpty()) {
-            Say(options.caFile + ": no PEM certificate in it");
-            return 2;
-        }
+        if (authorities.isEmpty())
+            return RefuseArguments(options.caFile + ": no PEM certificate in it");
     }
 
     IrcConnection irc(options, password, authorities);
