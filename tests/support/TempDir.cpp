@@ -43,6 +43,12 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
         throw std::runtime_error("cannot write " + path);
 }
 
+std::string WriteFileBytes(const std::string& path, const std::string& bytes, unsigned mode) {
+    WriteFileBytes(path, bytes);
+    std::filesystem::permissions(path, std::filesystem::perms(mode));
+    return path;
+}
+
 std::vector<std::string> EntriesOf(const std::string& directory) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory))

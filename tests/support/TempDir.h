@@ -24,6 +24,8 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The same, then the file's mode (0600, 0644...) set; path, for the caller to pass on.
+std::string WriteFileBytes(const std::string& path, const std::string& bytes, unsigned mode);
 
 // The names in a directory, sorted, hidden ones included: what a test checks
 // to see a file left behind.

@@ -11,8 +11,6 @@
 
 #include <QTest>
 
-#include <sys/stat.h>
-
 using namespace vellaro;
 using namespace vellaro::test;
 using namespace Qt::StringLiterals;
@@ -22,10 +20,8 @@ class RelayExitStatusTest : public QObject {
 
     TempDir files_;
 
-    QString writeFile(const char* name, const std::string& bytes, mode_t mode = 0600) {
-        WriteFileBytes(files_.file(name), bytes);
-        ::chmod(files_.file(name).c_str(), mode);
-        return QString::fromStdString(files_.file(name));
+    QString writeFile(const char* name, const std::string& bytes, unsigned mode = 0600) {
+        return QString::fromStdString(WriteFileBytes(files_.file(name), bytes, mode));
     }
 
     // Arguments that would start a relay into a closed port of 127.0.0.1,
