@@ -1,13 +1,12 @@
 // vellaro: the editor.
 
-#include "Version.h"
+#include <cstdio>
+#include <string_view>
 
 #include <QApplication>
 #include <QIcon>
 
-#include <cstdio>
-#include <string_view>
-
+#include "Version.h"
 #include "dde/QtMessages.h"
 #include "ui/Forms.h"
 #include "ui/KeepOnSignals.h"

@@ -1,8 +1,5 @@
 #include "BareControls.h"
 
-#include "ui/FormFont.h"
-#include "ui/Unit1.h"
-
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -10,6 +7,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+
+#include "ui/FormFont.h"
+#include "ui/Unit1.h"
 
 namespace vellaro::bench {
 

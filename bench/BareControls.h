@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QWidget>
 #include <memory>
+
+#include <QWidget>
 
 namespace vellaro::bench {
 

@@ -1,13 +1,13 @@
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
 #include "AnsiArt.h"
 #include "PairedCase.h"
 #include "ProcessMemory.h"
 #include "ScratchDirectory.h"
 #include "Suites.h"
-
-#include <fstream>
-#include <string>
-#include <sys/stat.h>
-#include <vector>
 
 namespace vellaro::bench {
 

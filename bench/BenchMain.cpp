@@ -1,12 +1,11 @@
-#include "QuietProcessor.h"
-#include "Suites.h"
-#include "TableReporter.h"
-
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "QuietProcessor.h"
+#include "Suites.h"
+#include "TableReporter.h"
 
 #ifdef VELLARO_BENCH_QT
 #include <QApplication>

@@ -1,15 +1,14 @@
 // The file list of a directory of 100 000 entries, beside the same entries
 // listed by Qt alone: read by QDir, in the same order, into a bare list.
 
+#include <QDir>
+#include <QListWidget>
+
 #include "FilledDirectory.h"
 #include "PairedCase.h"
 #include "Suites.h"
 #include "WindowPaint.h"
-
 #include "widgets/browser/FileList.h"
-
-#include <QDir>
-#include <QListWidget>
 
 namespace vellaro::bench {
 

@@ -1,11 +1,10 @@
 #include "BigInput.h"
 
-#include "ReaderInputs.h"
-
-#include "support/TempDir.h"
-
 #include <fstream>
 #include <stdexcept>
+
+#include "ReaderInputs.h"
+#include "support/TempDir.h"
 
 namespace vellaro::bench {
 

@@ -1,10 +1,9 @@
+#include <algorithm>
+
 #include "PairedCase.h"
 #include "Suites.h"
-
 #include "picture/Bounds.h"
 #include "picture/Picture.h"
-
-#include <algorithm>
 
 namespace vellaro::bench {
 

@@ -5,6 +5,13 @@
 //   dbus-run-session -- build/bench/client_pace_benchmark [CLIENT] [defaults|off]
 // with CLIENT weechat, irssi or hexchat.
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <variant>
+
+#include <QCoreApplication>
+
 #include "relay/harness/ClientPlay.h"
 #include "relay/harness/HexchatClient.h"
 #include "relay/harness/IrcServer.h"
@@ -12,15 +19,7 @@
 #include "relay/harness/IrssiClient.h"
 #include "relay/harness/RelayProcess.h"
 #include "relay/harness/WeechatClient.h"
-
 #include "support/TempDir.h"
-
-#include <QCoreApplication>
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <variant>
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -2,11 +2,12 @@
 // window of the editor's size and waits; with "--first-paint" it ends once
 // the window has been painted, saying so on standard output.
 
-#include "FirstPaint.h"
+#include <cstring>
 
 #include <QApplication>
 #include <QWidget>
-#include <cstring>
+
+#include "FirstPaint.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

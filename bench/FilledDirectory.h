@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/TempDir.h"
-
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace vellaro::bench {
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdio>
+#include <unistd.h>
+
 #include <QEvent>
 #include <QMetaObject>
 #include <QObject>
-#include <cstdio>
-#include <unistd.h>
 
 namespace vellaro::bench {
 

@@ -1,16 +1,16 @@
+#include <memory>
+
+#include <QCoreApplication>
+
 #include "BigInput.h"
 #include "PairedCase.h"
 #include "ProcessMemory.h"
 #include "ScratchDirectory.h"
 #include "Suites.h"
 #include "WindowPaint.h"
-
 #include "picture/Picture.h"
 #include "ui/Unit1.h"
 #include "widgets/browser/FileList.h"
-
-#include <QCoreApplication>
-#include <memory>
 
 namespace vellaro::bench {
 

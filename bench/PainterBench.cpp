@@ -1,12 +1,11 @@
+#include <QImage>
+#include <QPainter>
+
 #include "BenchPictures.h"
 #include "PairedCase.h"
 #include "Suites.h"
-
 #include "picture/Palette.h"
 #include "widgets/CellPainter.h"
-
-#include <QImage>
-#include <QPainter>
 
 namespace vellaro::bench {
 

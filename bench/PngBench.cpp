@@ -1,12 +1,12 @@
+#include <fstream>
+#include <vector>
+
 #include "AnsiArt.h"
 #include "Median.h"
 #include "PairedCase.h"
 #include "ProcessMemory.h"
 #include "ScratchDirectory.h"
 #include "Suites.h"
-
-#include <fstream>
-#include <vector>
 
 namespace vellaro::bench {
 

@@ -1,7 +1,5 @@
 #include "ProcessMemory.h"
 
-#include "QuietProcessor.h"
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -10,11 +8,13 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string_view>
-#include <vector>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+#include "QuietProcessor.h"
 
 namespace vellaro::bench {
 

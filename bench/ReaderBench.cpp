@@ -1,13 +1,12 @@
-#include "PairedCase.h"
-#include "ReaderInputs.h"
-#include "Suites.h"
-
-#include "picture/Picture.h"
-#include "textfile/ColorTextDecoder.h"
-
 #include <map>
 #include <memory>
 #include <tuple>
+
+#include "PairedCase.h"
+#include "ReaderInputs.h"
+#include "Suites.h"
+#include "picture/Picture.h"
+#include "textfile/ColorTextDecoder.h"
 
 namespace vellaro::bench {
 

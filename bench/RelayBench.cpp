@@ -1,15 +1,14 @@
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "BenchPictures.h"
 #include "PairedCase.h"
 #include "Suites.h"
-
 #include "relay/IrcFormatting.h"
 #include "relay/IrcMessage.h"
 #include "relay/PlayFile.h"
 #include "textfile/ColorTextWriter.h"
-
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace vellaro::bench {
 

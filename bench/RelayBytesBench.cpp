@@ -2,18 +2,17 @@
 // takes in the short form the relay writes, beside every number in two
 // digits, the form it wrote before.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "BenchPictures.h"
 #include "PairedCase.h"
 #include "Suites.h"
-
 #include "relay/IrcFormatting.h"
 #include "relay/IrcMessage.h"
 #include "relay/PlayFile.h"
 #include "textfile/ColorTextWriter.h"
-
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace vellaro::bench {
 

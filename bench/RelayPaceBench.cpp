@@ -1,9 +1,9 @@
+#include <cstdio>
+
 #include "PairedCase.h"
 #include "ProcessMemory.h"
 #include "ScratchDirectory.h"
 #include "Suites.h"
-
-#include <cstdio>
 
 namespace vellaro::bench {
 

@@ -3,23 +3,22 @@
 // gaps between its lines keep a DELAY. Run inside a session bus:
 //   dbus-run-session -- build/bench/relay_pace_benchmark [paced|no-throttle|pacing DELAY]
 
-#include "relay/harness/ClientPlay.h"
-#include "relay/harness/IrcServer.h"
-#include "relay/harness/IrcTestClient.h"
-#include "relay/harness/RelayProcess.h"
-
-#include "picture/Picture.h"
-#include "support/TempDir.h"
-#include "textfile/ColorTextWriter.h"
-
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include <QCoreApplication>
+
+#include "picture/Picture.h"
+#include "relay/harness/ClientPlay.h"
+#include "relay/harness/IrcServer.h"
+#include "relay/harness/IrcTestClient.h"
+#include "relay/harness/RelayProcess.h"
+#include "support/TempDir.h"
+#include "textfile/ColorTextWriter.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

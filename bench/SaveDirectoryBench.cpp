@@ -8,7 +8,6 @@
 #include "PairedCase.h"
 #include "ProcessMemory.h"
 #include "Suites.h"
-
 #include "picture/Picture.h"
 #include "support/TempDir.h"
 #include "textfile/ColorTextWriter.h"

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "PairedCase.h"
-
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <string>
+
+#include "PairedCase.h"
 
 namespace vellaro::bench {
 

@@ -1,16 +1,16 @@
+#include <ctime>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QWidget>
+
 #include "BareControls.h"
 #include "Median.h"
 #include "PairedCase.h"
 #include "ScratchDirectory.h"
 #include "Suites.h"
 #include "WindowPaint.h"
-
 #include "ui/Unit1.h"
-
-#include <QCoreApplication>
-#include <QWidget>
-#include <ctime>
-#include <memory>
 
 namespace vellaro::bench {
 

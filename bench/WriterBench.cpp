@@ -1,11 +1,10 @@
+#include <string>
+
 #include "BenchPictures.h"
 #include "PairedCase.h"
 #include "Suites.h"
-
 #include "picture/Picture.h"
 #include "textfile/ColorTextWriter.h"
-
-#include <string>
 
 namespace vellaro::bench {
 

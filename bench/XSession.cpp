@@ -1,7 +1,5 @@
 #include "XSession.h"
 
-#include "ProcessMemory.h"
-
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -12,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include "ProcessMemory.h"
 
 namespace vellaro::bench {
 

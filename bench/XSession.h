@@ -1,10 +1,10 @@
 #pragma once
 
-#include "support/TempDir.h"
-
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace vellaro::bench {
 

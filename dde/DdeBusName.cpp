@@ -1,9 +1,9 @@
 #include "dde/DdeBusName.h"
 
+#include <cstddef>
+
 #include "dde/DdeContract.h"
 #include "platform/AsciiText.h"
-
-#include <cstddef>
 
 namespace vellaro {
 

@@ -1,7 +1,7 @@
 #include "dde/DdeClientConv.h"
 
-#include "dde/DdeBusName.h"
-#include "platform/Cp1252.h"
+#include <chrono>
+#include <thread>
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -11,8 +11,8 @@
 #include <QString>
 #include <QVariant>
 
-#include <chrono>
-#include <thread>
+#include "dde/DdeBusName.h"
+#include "platform/Cp1252.h"
 
 namespace vellaro {
 

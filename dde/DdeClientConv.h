@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dde/DdeContract.h"
-
 #include <cstdint>
 #include <string>
+
+#include "dde/DdeContract.h"
 
 namespace vellaro {
 

@@ -1,18 +1,18 @@
 #include "dde/DdeServer.h"
 
-#include "dde/DdeBusName.h"
-#include "dde/DdeContract.h"
-#include "platform/AsciiText.h"
-#include "platform/ShownText.h"
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 
-#include <algorithm>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
+#include "dde/DdeBusName.h"
+#include "dde/DdeContract.h"
+#include "platform/AsciiText.h"
+#include "platform/ShownText.h"
 
 namespace vellaro {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
-#include <QString>
-#include <QStringList>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
 
 namespace vellaro {
 

@@ -1,12 +1,12 @@
 #include "dde/QtMessages.h"
 
-#include "platform/ShownText.h"
+#include <cstdio>
+#include <string>
 
 #include <QString>
 #include <QtGlobal>
 
-#include <cstdio>
-#include <string>
+#include "platform/ShownText.h"
 
 namespace vellaro {
 

@@ -5,14 +5,13 @@
 // that the source picture's size holds every cell placed, and that the
 // summary is empty exactly when nothing was approximated or cut.
 
-#include "FuzzCheck.h"
+#include <cstddef>
+#include <cstdint>
 
+#include "FuzzCheck.h"
 #include "import/AnsiImport.h"
 #include "import/ImportSummary.h"
 #include "import/IrcImport.h"
-
-#include <cstddef>
-#include <cstdint>
 
 using namespace vellaro;
 

@@ -3,15 +3,14 @@
 // reading it back must give the value, and every other key that the text names
 // must read as it did before.
 
-#include "FuzzCheck.h"
-
-#include "platform/IniFile.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "FuzzCheck.h"
+#include "platform/IniFile.h"
 
 using namespace vellaro;
 

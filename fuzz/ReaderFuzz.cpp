@@ -5,18 +5,16 @@
 // after the last row, and that the picture read, written whole and read back,
 // gives the same cells.
 
-#include "FuzzCheck.h"
+#include <cstddef>
+#include <cstdint>
 
+#include "FuzzCheck.h"
+#include "oracle/CountingSource.h"
+#include "oracle/ReferenceReader.h"
 #include "picture/Picture.h"
 #include "textfile/ColorTextDecoder.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
-
-#include "oracle/CountingSource.h"
-#include "oracle/ReferenceReader.h"
-
-#include <cstddef>
-#include <cstdint>
 
 using namespace vellaro;
 

@@ -8,18 +8,17 @@
 // Every refusal, of the file or of its options, is bounded and showable on a
 // terminal, and names a line of the file when it names one.
 
-#include "FuzzCheck.h"
-#include "ShowableText.h"
-
-#include "relay/RelayConfig.h"
-#include "relay/RelayOptions.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "FuzzCheck.h"
+#include "ShowableText.h"
+#include "relay/RelayConfig.h"
+#include "relay/RelayOptions.h"
 
 using namespace vellaro;
 

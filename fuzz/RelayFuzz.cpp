@@ -16,22 +16,6 @@
 // text a text: no WeeChat line can start a command, and every request to
 // irssi's script is one line.
 
-#include "FuzzCheck.h"
-#include "ShowableText.h"
-
-#include "relay/HexchatRemote.h"
-#include "relay/IrcFormatting.h"
-#include "relay/IrcMessage.h"
-#include "oracle/IrcReader.h"
-#include "relay/IrssiScript.h"
-#include "relay/PlayCommand.h"
-#include "relay/PlayFile.h"
-#include "relay/PlayScheduler.h"
-#include "relay/WeechatFifo.h"
-#include "platform/Cp1252.h"
-#include "platform/IrcFormattingBytes.h"
-#include "platform/ShownText.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +24,21 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "FuzzCheck.h"
+#include "ShowableText.h"
+#include "oracle/IrcReader.h"
+#include "platform/Cp1252.h"
+#include "platform/IrcFormattingBytes.h"
+#include "platform/ShownText.h"
+#include "relay/HexchatRemote.h"
+#include "relay/IrcFormatting.h"
+#include "relay/IrcMessage.h"
+#include "relay/IrssiScript.h"
+#include "relay/PlayCommand.h"
+#include "relay/PlayFile.h"
+#include "relay/PlayScheduler.h"
+#include "relay/WeechatFifo.h"
 
 using namespace vellaro;
 

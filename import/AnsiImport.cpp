@@ -1,12 +1,12 @@
 #include "import/AnsiImport.h"
 
+#include <algorithm>
+#include <array>
+
 #include "import/CellCharacter.h"
 #include "import/Cp437.h"
 #include "import/NearestColor.h"
 #include "import/Sauce.h"
-
-#include <algorithm>
-#include <array>
 
 namespace vellaro {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "import/ImportCanvas.h"
-#include "import/ImportOffset.h"
-
 #include <cstdint>
 #include <span>
+
+#include "import/ImportCanvas.h"
+#include "import/ImportOffset.h"
 
 namespace vellaro {
 

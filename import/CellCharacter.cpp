@@ -1,10 +1,10 @@
 #include "import/CellCharacter.h"
 
-#include "platform/Cp1252.h"
-
 #include <algorithm>
 #include <array>
 #include <iterator>
+
+#include "platform/Cp1252.h"
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "import/CellCharacter.h"
 #include "picture/Picture.h"
-
-#include <cstdint>
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #include "import/ImportKind.h"
 
-#include "import/Sauce.h"
-
 #include <cctype>
+
+#include "import/Sauce.h"
 
 namespace vellaro {
 

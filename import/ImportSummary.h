@@ -1,8 +1,8 @@
 #pragma once
 
-#include "import/ImportCanvas.h"
-
 #include <string>
+
+#include "import/ImportCanvas.h"
 
 namespace vellaro {
 

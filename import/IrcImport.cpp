@@ -1,10 +1,10 @@
 #include "import/IrcImport.h"
 
+#include <array>
+
 #include "import/CellCharacter.h"
 #include "import/NearestColor.h"
 #include "import/TextDecoding.h"
-
-#include <array>
 
 namespace vellaro {
 

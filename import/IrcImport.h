@@ -1,9 +1,9 @@
 #pragma once
 
+#include <span>
+
 #include "import/ImportCanvas.h"
 #include "import/ImportOffset.h"
-
-#include <span>
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "picture/Palette.h"
-
 #include <cstdint>
+
+#include "picture/Palette.h"
 
 namespace vellaro {
 

@@ -1,10 +1,10 @@
 #include "oracle/IrcReader.h"
 
-#include "platform/AsciiText.h"
-#include "platform/IrcFormattingBytes.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/AsciiText.h"
+#include "platform/IrcFormattingBytes.h"
 
 namespace vellaro::test {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "picture/Picture.h"
 #include "platform/AsciiText.h"
 #include "platform/IrcFormattingBytes.h"
-
-#include <cstdint>
-#include <string>
 
 namespace vellaro::test {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "picture/Cell.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
+
+#include "picture/Cell.h"
 
 namespace vellaro {
 

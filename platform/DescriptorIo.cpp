@@ -1,11 +1,11 @@
 #include "platform/DescriptorIo.h"
 
-#include "platform/IoError.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+
+#include "platform/IoError.h"
 
 namespace vellaro {
 

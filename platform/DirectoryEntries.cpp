@@ -1,8 +1,5 @@
 #include "platform/DirectoryEntries.h"
 
-#include "platform/AsciiText.h"
-#include "platform/IoError.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <compare>
@@ -12,6 +9,9 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/AsciiText.h"
+#include "platform/IoError.h"
 
 namespace vellaro {
 

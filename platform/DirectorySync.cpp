@@ -1,12 +1,12 @@
 #include "platform/DirectorySync.h"
 
-#include "platform/FileDescriptor.h"
-#include "platform/IoError.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/FileDescriptor.h"
+#include "platform/IoError.h"
 
 namespace vellaro {
 

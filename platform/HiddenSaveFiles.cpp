@@ -1,7 +1,5 @@
 #include "platform/HiddenSaveFiles.h"
 
-#include "platform/DirectoryEntries.h"
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/DirectoryEntries.h"
 
 namespace vellaro {
 

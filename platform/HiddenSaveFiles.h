@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/FileDescriptor.h"
-
 #include <string>
 #include <sys/types.h>
+
+#include "platform/FileDescriptor.h"
 
 namespace vellaro {
 

@@ -1,14 +1,14 @@
 #include "platform/InPlaceRewrite.h"
 
-#include "platform/DescriptorIo.h"
-#include "platform/IoError.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include "platform/DescriptorIo.h"
+#include "platform/IoError.h"
 
 namespace vellaro {
 

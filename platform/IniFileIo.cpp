@@ -1,11 +1,10 @@
-#include "platform/IniFile.h"
-
-#include "platform/DescriptorIo.h"
-#include "platform/IoError.h"
-#include "platform/ReplacingFile.h"
-
 #include <cerrno>
 #include <sys/stat.h>
+
+#include "platform/DescriptorIo.h"
+#include "platform/IniFile.h"
+#include "platform/IoError.h"
+#include "platform/ReplacingFile.h"
 
 namespace vellaro {
 

@@ -1,17 +1,17 @@
 #include "platform/ReplacingFile.h"
 
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/DescriptorIo.h"
 #include "platform/DirectoryEntries.h"
 #include "platform/HiddenSaveFiles.h"
 #include "platform/InPlaceRewrite.h"
 #include "platform/IoError.h"
 #include "platform/SaveTarget.h"
-
-#include <cerrno>
-#include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vellaro {
 

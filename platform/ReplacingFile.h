@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/DirectorySync.h"
-#include "platform/FileDescriptor.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/DirectorySync.h"
+#include "platform/FileDescriptor.h"
 
 namespace vellaro {
 

@@ -1,8 +1,5 @@
 #include "platform/SaveTarget.h"
 
-#include "platform/AsciiText.h"
-#include "platform/DirectoryEntries.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,6 +9,9 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/AsciiText.h"
+#include "platform/DirectoryEntries.h"
 
 namespace vellaro {
 

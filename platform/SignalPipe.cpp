@@ -17,14 +17,14 @@ void onSignal(int number) {
 
 } // namespace
 
-int RouteSignalsToPipe(std::initializer_list<int> signals) {
+int RouteSignalsToPipe(std::initializer_list<int> numbers) {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return -1;
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : signals)
+    for (const int signal : numbers)
         [[maybe_unused]] const int set = ::sigaction(signal, &action, nullptr);
     return signalPipe[0];
 }

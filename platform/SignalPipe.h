@@ -5,11 +5,11 @@
 namespace vellaro {
 
 // Turns signals into bytes an event loop can read: from now on each of
-// signals, instead of its action, writes its number as one byte to a pipe,
+// numbers, instead of its action, writes its number as one byte to a pipe,
 // whose read end (non-blocking, closed on exec) this returns. A signal handler
 // may do no more than that; the loop does the rest. -1 when no pipe can be
 // made, and the signals keep their actions. Once per process: the pipe and
 // the handler are the process's.
-int RouteSignalsToPipe(std::initializer_list<int> signals);
+int RouteSignalsToPipe(std::initializer_list<int> numbers);
 
 } // namespace vellaro

@@ -1,8 +1,5 @@
 #include "platform/Volumes.h"
 
-#include "platform/DescriptorIo.h"
-#include "platform/IoError.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -10,6 +7,9 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
+
+#include "platform/DescriptorIo.h"
+#include "platform/IoError.h"
 
 namespace vellaro {
 

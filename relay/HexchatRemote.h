@@ -1,10 +1,10 @@
 #pragma once
 
-#include "relay/ClientRefusal.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "relay/ClientRefusal.h"
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #include "relay/IrssiScript.h"
 
-#include "platform/ShownText.h"
-
 #include <cerrno>
 #include <cstring>
+
+#include "platform/ShownText.h"
 
 namespace vellaro {
 

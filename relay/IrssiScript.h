@@ -1,10 +1,10 @@
 #pragma once
 
-#include "relay/ClientRefusal.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "relay/ClientRefusal.h"
 
 namespace vellaro {
 

@@ -1,13 +1,13 @@
 #include "relay/OwnFile.h"
 
-#include "platform/ShownText.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ShownText.h"
 
 namespace vellaro {
 

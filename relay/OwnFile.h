@@ -1,11 +1,11 @@
 #pragma once
 
-#include "relay/Refusal.h"
-#include "platform/FileDescriptor.h"
-
 #include <string>
 #include <sys/types.h>
 #include <variant>
+
+#include "platform/FileDescriptor.h"
+#include "relay/Refusal.h"
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "relay/FloodPacer.h"
-
 #include <cstddef>
 #include <deque>
+
+#include "relay/FloodPacer.h"
 
 namespace vellaro {
 

@@ -1,14 +1,14 @@
 #include "relay/PasswordFile.h"
 
-#include "relay/OwnFile.h"
+#include <array>
+#include <cstring>
+#include <string_view>
+
 #include "platform/DescriptorIo.h"
 #include "platform/FileDescriptor.h"
 #include "platform/IoError.h"
 #include "platform/ShownText.h"
-
-#include <array>
-#include <cstring>
-#include <string_view>
+#include "relay/OwnFile.h"
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #include "relay/PlayCommand.h"
 
+#include <cstddef>
+
 #include "platform/AsciiText.h"
 #include "platform/ShownText.h"
-
-#include <cstddef>
 
 namespace vellaro {
 

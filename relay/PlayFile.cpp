@@ -1,10 +1,5 @@
 #include "relay/PlayFile.h"
 
-#include "platform/DescriptorIo.h"
-#include "platform/FileDescriptor.h"
-#include "platform/IoError.h"
-#include "platform/ShownText.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +9,11 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+
+#include "platform/DescriptorIo.h"
+#include "platform/FileDescriptor.h"
+#include "platform/IoError.h"
+#include "platform/ShownText.h"
 
 namespace vellaro {
 

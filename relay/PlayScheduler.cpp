@@ -1,8 +1,8 @@
 #include "relay/PlayScheduler.h"
 
-#include "relay/IrcMessage.h"
-
 #include <algorithm>
+
+#include "relay/IrcMessage.h"
 
 namespace vellaro {
 

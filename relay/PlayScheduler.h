@@ -1,14 +1,14 @@
 #pragma once
 
-#include "relay/FloodPacer.h"
-#include "relay/IrcFormatting.h"
-#include "relay/PaceWindow.h"
-
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "relay/FloodPacer.h"
+#include "relay/IrcFormatting.h"
+#include "relay/PaceWindow.h"
 
 namespace vellaro {
 

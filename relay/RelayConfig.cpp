@@ -1,10 +1,10 @@
 #include "relay/RelayConfig.h"
 
-#include "relay/OwnFile.h"
 #include "platform/DescriptorIo.h"
 #include "platform/DirectoryEntries.h"
 #include "platform/IoError.h"
 #include "platform/ShownText.h"
+#include "relay/OwnFile.h"
 
 namespace vellaro {
 

@@ -1,15 +1,14 @@
 #include "relay/RelayOptions.h"
 
-#include "relay/IrcMessage.h"
-#include "relay/WeechatFifo.h"
-
-#include "platform/DirectoryEntries.h"
-#include "platform/ShownText.h"
-
 #include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
+
+#include "platform/DirectoryEntries.h"
+#include "platform/ShownText.h"
+#include "relay/IrcMessage.h"
+#include "relay/WeechatFifo.h"
 
 namespace vellaro {
 

@@ -1,12 +1,12 @@
 #include "relay/WeechatFifo.h"
 
-#include "platform/AsciiText.h"
-#include "platform/IrcFormattingBytes.h"
-#include "platform/ShownText.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/AsciiText.h"
+#include "platform/IrcFormattingBytes.h"
+#include "platform/ShownText.h"
 
 namespace vellaro {
 

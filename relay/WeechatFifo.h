@@ -1,12 +1,12 @@
 #pragma once
 
-#include "relay/ClientRefusal.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "relay/ClientRefusal.h"
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #include "settings/IniBoolean.h"
 
-#include "platform/AsciiText.h"
-
 #include <string>
+
+#include "platform/AsciiText.h"
 
 namespace vellaro {
 

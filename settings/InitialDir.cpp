@@ -1,8 +1,7 @@
 #include "settings/InitialDir.h"
 
-#include "settings/Settings.h"
-
 #include "platform/DirectoryEntries.h"
+#include "settings/Settings.h"
 
 namespace vellaro {
 

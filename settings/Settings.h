@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/BoundedText.h"
-
 #include <string>
+
+#include "settings/BoundedText.h"
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #include "settings/SetupValues.h"
 
-#include "settings/Settings.h"
-
 #include <algorithm>
+
+#include "settings/Settings.h"
 
 namespace vellaro {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "picture/Palette.h"
-#include "platform/AsciiText.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "picture/Palette.h"
+#include "platform/AsciiText.h"
 
 namespace vellaro {
 

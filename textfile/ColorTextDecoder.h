@@ -1,10 +1,5 @@
 #pragma once
 
-#include "picture/Picture.h"
-#include "platform/AsciiText.h"
-#include "platform/IrcFormattingBytes.h"
-#include "textfile/ColorCode.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -12,6 +7,11 @@
 #include <limits>
 #include <span>
 #include <utility>
+
+#include "picture/Picture.h"
+#include "platform/AsciiText.h"
+#include "platform/IrcFormattingBytes.h"
+#include "textfile/ColorCode.h"
 
 namespace vellaro {
 

@@ -1,15 +1,15 @@
 #include "textfile/ColorTextReader.h"
 
-#include "platform/DescriptorIo.h"
-#include "platform/FileDescriptor.h"
-#include "platform/IoError.h"
-#include "textfile/ColorTextDecoder.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+#include "platform/DescriptorIo.h"
+#include "platform/FileDescriptor.h"
+#include "platform/IoError.h"
+#include "textfile/ColorTextDecoder.h"
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "picture/Picture.h"
-
 #include <string>
+
+#include "picture/Picture.h"
 
 namespace vellaro {
 

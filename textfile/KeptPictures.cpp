@@ -1,11 +1,5 @@
 #include "textfile/KeptPictures.h"
 
-#include "picture/Bounds.h"
-#include "platform/FileDescriptor.h"
-#include "platform/ReplacingFile.h"
-#include "platform/ShownText.h"
-#include "textfile/ColorTextWriter.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "picture/Bounds.h"
+#include "platform/FileDescriptor.h"
+#include "platform/ReplacingFile.h"
+#include "platform/ShownText.h"
+#include "textfile/ColorTextWriter.h"
 
 namespace vellaro {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "picture/Picture.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
+
+#include "picture/Picture.h"
 
 namespace vellaro {
 

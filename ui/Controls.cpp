@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "picture/Picture.h"
-#include "widgets/CellGrid.h"
-#include "widgets/CellPainter.h"
-
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
+
+#include "picture/Picture.h"
+#include "widgets/CellGrid.h"
+#include "widgets/CellPainter.h"
 
 namespace vellaro {
 

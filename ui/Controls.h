@@ -1,8 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QLatin1String>
 #include <QWidget>
-#include <initializer_list>
 
 class QCheckBox;
 class QLabel;

@@ -1,10 +1,10 @@
 #include "ui/DialogFrame.h"
 
-#include "ui/FormFont.h"
-
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include "ui/FormFont.h"
 
 namespace vellaro {
 

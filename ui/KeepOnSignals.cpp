@@ -1,14 +1,14 @@
 #include "ui/KeepOnSignals.h"
 
-#include "platform/SignalPipe.h"
-#include "settings/Settings.h"
-#include "textfile/KeptPictures.h"
+#include <csignal>
+#include <unistd.h>
 
 #include <QObject>
 #include <QSocketNotifier>
 
-#include <csignal>
-#include <unistd.h>
+#include "platform/SignalPipe.h"
+#include "settings/Settings.h"
+#include "textfile/KeptPictures.h"
 
 namespace vellaro {
 

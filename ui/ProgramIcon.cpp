@@ -1,10 +1,11 @@
 #include "ui/ProgramIcon.h"
 
-#include "picture/Palette.h"
-#include "widgets/CellPainter.h"
+#include <memory>
 
 #include <QPainter>
-#include <memory>
+
+#include "picture/Palette.h"
+#include "widgets/CellPainter.h"
 
 namespace vellaro {
 

@@ -3,6 +3,14 @@
 
 #include "ui/Unit1.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "Version.h"
 #include "picture/Picture.h"
 #include "platform/DirectoryEntries.h"
 #include "settings/InitialDir.h"
@@ -15,14 +23,6 @@
 #include "widgets/CellPainter.h"
 #include "widgets/Cp1252Text.h"
 #include "widgets/DefaultErrorHandler.h"
-#include "Version.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
 
 namespace vellaro {
 

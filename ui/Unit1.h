@@ -1,11 +1,12 @@
 #pragma once
 
-#include "dde/DdeClientConv.h"
-#include "widgets/CellGrid.h"
-
-#include <QWidget>
 #include <cstdint>
 #include <string>
+
+#include <QWidget>
+
+#include "dde/DdeClientConv.h"
+#include "widgets/CellGrid.h"
 
 class QLabel;
 class QLineEdit;

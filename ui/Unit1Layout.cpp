@@ -1,12 +1,15 @@
 // The main window's controls: places, captions, fonts and tab order.
 
-#include "ui/Unit1.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
+#include "Version.h"
+#include "picture/Picture.h"
 #include "ui/Controls.h"
 #include "ui/DisabledFocus.h"
 #include "ui/FormFont.h"
-
-#include "picture/Picture.h"
+#include "ui/Unit1.h"
 #include "widgets/CellPainter.h"
 #include "widgets/ColorChooser.h"
 #include "widgets/Cp1252Validator.h"
@@ -15,11 +18,6 @@
 #include "widgets/browser/DriveBox.h"
 #include "widgets/browser/FileList.h"
 #include "widgets/browser/FileNameEdit.h"
-#include "Version.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace vellaro {
 

@@ -1,6 +1,9 @@
 // Playing the picture to the IRC client: the delay field and "Play !".
 
-#include "ui/Unit1.h"
+#include <cstdio>
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/Cp1252.h"
 #include "platform/Messages.h"
@@ -8,12 +11,9 @@
 #include "settings/Settings.h"
 #include "textfile/ColorTextWriter.h"
 #include "ui/Hourglass.h"
+#include "ui/Unit1.h"
 #include "ui/WriteArea.h"
 #include "widgets/Cp1252Text.h"
-
-#include <QLineEdit>
-#include <QPushButton>
-#include <cstdio>
 
 namespace vellaro {
 

@@ -1,5 +1,12 @@
 #include "ui/Unit2.h"
 
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Version.h"
 #include "platform/DirectoryEntries.h"
 #include "platform/Messages.h"
 #include "ui/Controls.h"
@@ -8,13 +15,6 @@
 #include "widgets/Cp1252Text.h"
 #include "widgets/DefaultErrorHandler.h"
 #include "widgets/browser/FileNameEdit.h"
-#include "Version.h"
-
-#include <QCheckBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace vellaro {
 

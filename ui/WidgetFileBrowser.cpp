@@ -1,11 +1,11 @@
 #include "ui/WidgetFileBrowser.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "platform/DirectoryEntries.h"
 #include "platform/IoError.h"
 #include "widgets/browser/DirectoryList.h"
-
-#include <cerrno>
-#include <cstdlib>
 
 namespace vellaro {
 

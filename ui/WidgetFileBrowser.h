@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/InitialDir.h"
-
 #include <string>
+
+#include "settings/InitialDir.h"
 
 namespace vellaro {
 

@@ -1,14 +1,14 @@
 #include "ui/unit3.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
 #include "picture/Picture.h"
 #include "ui/Controls.h"
 #include "ui/DialogFrame.h"
 #include "widgets/CellPainter.h"
 #include "widgets/DefaultErrorHandler.h"
-
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "picture/Cell.h"
-#include "widgets/CellGrid.h"
 #include "ui/LazyControlsDialog.h"
+#include "widgets/CellGrid.h"
 
 class QLabel;
 class QPushButton;

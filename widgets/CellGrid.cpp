@@ -1,13 +1,14 @@
 #include "widgets/CellGrid.h"
 
-#include "widgets/Cp1252Text.h"
+#include <algorithm>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <algorithm>
+
+#include "widgets/Cp1252Text.h"
 
 namespace vellaro {
 

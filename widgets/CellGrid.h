@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QAbstractScrollArea>
-#include <QPoint>
-#include <QRect>
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QRect>
 
 namespace vellaro {
 

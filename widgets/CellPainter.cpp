@@ -1,10 +1,11 @@
 #include "widgets/CellPainter.h"
 
-#include "picture/Palette.h"
-
-#include <QPainter>
 #include <cstdint>
 #include <unordered_map>
+
+#include <QPainter>
+
+#include "picture/Palette.h"
 
 namespace vellaro {
 

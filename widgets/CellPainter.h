@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cellfont/CellFont.h"
-#include "picture/Picture.h"
-
 #include <QImage>
 #include <QRect>
+
+#include "cellfont/CellFont.h"
+#include "picture/Picture.h"
 
 class QPainter;
 

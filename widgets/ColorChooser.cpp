@@ -1,10 +1,11 @@
 #include "widgets/ColorChooser.h"
 
-#include "picture/Palette.h"
+#include <algorithm>
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
+
+#include "picture/Palette.h"
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #include "widgets/Cp1252Text.h"
 
-#include "platform/Cp1252.h"
-
 #include <QList>
+
+#include "platform/Cp1252.h"
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #include "widgets/MessageBoxes.h"
 
-#include "widgets/Application.h"
-
 #include <QApplication>
 #include <QLabel>
+
+#include "widgets/Application.h"
 
 namespace vellaro {
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/Messages.h"
+#include <functional>
 
 #include <QMessageBox>
 #include <QString>
-#include <functional>
+
+#include "platform/Messages.h"
 
 namespace vellaro {
 

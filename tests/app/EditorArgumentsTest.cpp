@@ -1,10 +1,10 @@
-#include "support/ShellCommand.h"
-#include "support/TempDir.h"
-#include "Version.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "Version.h"
+#include "support/ShellCommand.h"
+#include "support/TempDir.h"
 
 using namespace vellaro::test;
 

@@ -1,7 +1,7 @@
-#include "support/TempDir.h"
-
 #include <QProcess>
 #include <QTest>
+
+#include "support/TempDir.h"
 
 using namespace vellaro::test;
 using namespace Qt::StringLiterals;

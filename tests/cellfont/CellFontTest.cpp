@@ -1,10 +1,11 @@
 #include "cellfont/CellFont.h"
-#include "platform/Cp1252.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+
+#include "platform/Cp1252.h"
 
 using namespace vellaro;
 

@@ -1,7 +1,6 @@
 #include "dde/DdeBusName.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace vellaro;

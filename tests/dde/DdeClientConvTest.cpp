@@ -1,7 +1,6 @@
-#include "DdeServerProcess.h"
-
 #include "dde/DdeClientConv.h"
-#include "dde/DdeContract.h"
+
+#include <memory>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,7 +8,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <memory>
+#include "DdeServerProcess.h"
+#include "dde/DdeContract.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

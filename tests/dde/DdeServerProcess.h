@@ -1,8 +1,6 @@
 #pragma once
 
-#include "dde/DdeBusName.h"
-#include "dde/DdeContract.h"
-#include "support/SanitizerReport.h"
+#include <csignal>
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -13,7 +11,9 @@
 #include <QString>
 #include <QThread>
 
-#include <csignal>
+#include "dde/DdeBusName.h"
+#include "dde/DdeContract.h"
+#include "support/SanitizerReport.h"
 
 namespace vellaro::test {
 

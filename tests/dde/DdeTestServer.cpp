@@ -4,13 +4,13 @@
 // "poke TOPIC ITEM-HEX FORMAT DATA-HEX". It refuses with REFUSAL when given;
 // "slow" acknowledges each poke after two seconds.
 
-#include "dde/DdeServer.h"
-
-#include <QCoreApplication>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
+
+#include <QCoreApplication>
+
+#include "dde/DdeServer.h"
 
 using namespace vellaro;
 

@@ -2,8 +2,6 @@
 // its seed corpus and the inputs that once broke an invariant, kept in
 // regressions/ beside this file. A broken invariant aborts with its place.
 
-#include "support/TempDir.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -12,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

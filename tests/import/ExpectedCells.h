@@ -1,11 +1,11 @@
 #pragma once
 
-#include "import/ImportCanvas.h"
-
 #include <gtest/gtest.h>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "import/ImportCanvas.h"
 
 namespace vellaro::test {
 

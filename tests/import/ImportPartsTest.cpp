@@ -1,5 +1,6 @@
-#include "ExpectedCells.h"
+#include <gtest/gtest.h>
 
+#include "ExpectedCells.h"
 #include "import/CellCharacter.h"
 #include "import/Cp437.h"
 #include "import/ImportKind.h"
@@ -8,8 +9,6 @@
 #include "import/Sauce.h"
 #include "import/TextDecoding.h"
 #include "platform/Cp1252.h"
-
-#include <gtest/gtest.h>
 
 using namespace vellaro;
 using namespace vellaro::test;

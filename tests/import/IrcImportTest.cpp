@@ -1,8 +1,8 @@
-#include "ExpectedCells.h"
-
 #include "import/IrcImport.h"
 
 #include <gtest/gtest.h>
+
+#include "ExpectedCells.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

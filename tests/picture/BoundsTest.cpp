@@ -1,8 +1,9 @@
 #include "picture/Bounds.h"
-#include "picture/Picture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "picture/Picture.h"
 
 using namespace vellaro;
 

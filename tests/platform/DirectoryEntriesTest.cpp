@@ -1,16 +1,15 @@
 #include "platform/DirectoryEntries.h"
 
-#include "platform/IoError.h"
-#include "support/TempDir.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include "platform/IoError.h"
+#include "support/TempDir.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

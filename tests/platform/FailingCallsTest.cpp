@@ -3,21 +3,20 @@
 // --wrap=fsync,--wrap=close,--wrap=open, so that every call of the core's goes
 // through the wrappers below, which pass it on unless a case asks otherwise.
 
-#include "platform/DirectorySync.h"
-#include "platform/IoError.h"
-#include "platform/ReplacingFile.h"
-
-#include "support/KillPartWay.h"
-#include "support/Restoring.h"
-#include "support/TempDir.h"
-#include "support/Unprivileged.h"
-
 #include <cerrno>
 #include <cstdarg>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/DirectorySync.h"
+#include "platform/IoError.h"
+#include "platform/ReplacingFile.h"
+#include "support/KillPartWay.h"
+#include "support/Restoring.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,22 +1,20 @@
 #include "platform/HiddenSaveFiles.h"
 
-#include "platform/DirectoryEntries.h"
-
-#include "support/TempDir.h"
-
-#include "SaveBytes.h"
-
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "SaveBytes.h"
+#include "platform/DirectoryEntries.h"
+#include "support/TempDir.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,13 +1,13 @@
 #include "platform/IniFile.h"
-#include "platform/IoError.h"
-
-#include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+
+#include "platform/IoError.h"
+#include "support/TempDir.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,15 +1,5 @@
 #include "platform/ReplacingFile.h"
 
-#include "platform/IoError.h"
-#include "platform/SaveTarget.h"
-
-#include "support/KillPartWay.h"
-#include "support/ScratchMount.h"
-#include "support/TempDir.h"
-#include "support/Unprivileged.h"
-
-#include "SaveBytes.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,6 +10,14 @@
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "SaveBytes.h"
+#include "platform/IoError.h"
+#include "platform/SaveTarget.h"
+#include "support/KillPartWay.h"
+#include "support/ScratchMount.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

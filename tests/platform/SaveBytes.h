@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "platform/IoError.h"
 #include "platform/ReplacingFile.h"
-
-#include <string>
 
 namespace vellaro::test {
 

@@ -1,12 +1,12 @@
 #include "platform/SaveTarget.h"
 
-#include "support/TempDir.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "support/TempDir.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,7 +1,6 @@
 #include "platform/ShownText.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace vellaro;

@@ -1,11 +1,11 @@
 #include "platform/Volumes.h"
 
-#include "support/ScratchMount.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include "support/ScratchMount.h"
 
 using namespace vellaro;
 

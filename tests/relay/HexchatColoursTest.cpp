@@ -1,12 +1,11 @@
-#include "picture/Palette.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "picture/Palette.h"
 
 using namespace vellaro;
 

@@ -1,7 +1,8 @@
 #include "relay/HexchatRemote.h"
-#include "relay/IrcMessage.h"
 
 #include <gtest/gtest.h>
+
+#include "relay/IrcMessage.h"
 
 using namespace vellaro;
 

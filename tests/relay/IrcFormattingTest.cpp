@@ -1,12 +1,11 @@
 #include "relay/IrcFormatting.h"
 
-#include "oracle/IrcReader.h"
-#include "platform/Cp1252.h"
-
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
+
+#include "oracle/IrcReader.h"
+#include "platform/Cp1252.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

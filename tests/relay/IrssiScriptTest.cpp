@@ -1,8 +1,7 @@
 #include "relay/IrssiScript.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 
 using namespace vellaro;
 

@@ -1,11 +1,10 @@
 #include "relay/PasswordFile.h"
 
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/TempDir.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,7 +1,6 @@
 #include "relay/PlayCommand.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace vellaro;

@@ -1,11 +1,10 @@
 #include "relay/PlayFile.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,8 +1,8 @@
 #include "relay/PlayScheduler.h"
 
-#include "relay/IrcMessage.h"
-
 #include <gtest/gtest.h>
+
+#include "relay/IrcMessage.h"
 
 using namespace vellaro;
 using namespace std::chrono_literals;

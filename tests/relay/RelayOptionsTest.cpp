@@ -1,7 +1,6 @@
 #include "relay/RelayOptions.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 using namespace vellaro;

@@ -1,13 +1,13 @@
-#include "platform/IoError.h"
 #include "settings/InitialDir.h"
-#include "settings/Settings.h"
-
-#include "SettingsFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "SettingsFixture.h"
+#include "platform/IoError.h"
+#include "settings/Settings.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,17 +1,16 @@
-#include "platform/IoError.h"
-#include "settings/Settings.h"
-
-#include "SettingsFixture.h"
-#include "support/KillPartWay.h"
-#include "support/Unprivileged.h"
-
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "SettingsFixture.h"
+#include "platform/IoError.h"
+#include "settings/Settings.h"
+#include "support/KillPartWay.h"
+#include "support/Unprivileged.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

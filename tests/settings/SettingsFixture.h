@@ -1,10 +1,10 @@
 #pragma once
 
-#include "support/TempDir.h"
-
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace vellaro::test {
 

@@ -1,9 +1,9 @@
 #include "settings/Settings.h"
 
-#include "SettingsFixture.h"
-
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include "SettingsFixture.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

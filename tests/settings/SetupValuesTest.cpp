@@ -1,8 +1,8 @@
 #include "settings/SetupValues.h"
 
-#include "settings/Settings.h"
-
 #include <gtest/gtest.h>
+
+#include "settings/Settings.h"
 
 using namespace vellaro;
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "widgets/MessageBoxes.h"
-
-#include <QMessageBox>
-#include <QPushButton>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "widgets/MessageBoxes.h"
 
 namespace vellaro::test {
 

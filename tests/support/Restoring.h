@@ -1,11 +1,11 @@
 #pragma once
 
-#include "picture/Picture.h"
-#include "settings/Settings.h"
-
 #include <functional>
 #include <string>
 #include <utility>
+
+#include "picture/Picture.h"
+#include "settings/Settings.h"
 
 namespace vellaro::test {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support/TempDir.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace vellaro::test {
 

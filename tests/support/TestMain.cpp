@@ -1,10 +1,10 @@
 // The main of every GoogleTest executable: GoogleTest's own, plus the core's
 // globals put back after each test.
 
-#include "support/Restoring.h"
-
 #include <gtest/gtest.h>
 #include <optional>
+
+#include "support/Restoring.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "support/Unprivileged.h"
 
 #include <csignal>
-#include <grp.h>
 #include <cstdio>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

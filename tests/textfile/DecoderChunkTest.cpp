@@ -2,12 +2,12 @@
 // bytes are at hand in one chunk, and byte by byte otherwise: the cells must
 // depend neither on which nor on whether the placer takes runs.
 
-#include "textfile/ColorTextDecoder.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "textfile/ColorTextDecoder.h"
 
 using namespace vellaro;
 

@@ -1,14 +1,14 @@
-#include "picture/Picture.h"
-#include "textfile/ColorTextWriter.h"
 #include "textfile/KeptPictures.h"
-
-#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "picture/Picture.h"
+#include "support/TempDir.h"
+#include "textfile/ColorTextWriter.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

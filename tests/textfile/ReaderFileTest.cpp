@@ -1,18 +1,17 @@
-#include "picture/Picture.h"
-#include "platform/IoError.h"
-#include "textfile/ColorTextReader.h"
-
-#include "support/TempDir.h"
-#include "support/Unprivileged.h"
-
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "picture/Picture.h"
+#include "platform/IoError.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+#include "textfile/ColorTextReader.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,12 +1,11 @@
-#include "picture/Picture.h"
-#include "textfile/ColorTextDecoder.h"
-#include "textfile/ColorTextReader.h"
+#include <gtest/gtest.h>
+#include <random>
 
 #include "oracle/CountingSource.h"
 #include "oracle/ReferenceReader.h"
-
-#include <gtest/gtest.h>
-#include <random>
+#include "picture/Picture.h"
+#include "textfile/ColorTextDecoder.h"
+#include "textfile/ColorTextReader.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,9 +1,9 @@
-#include "picture/Picture.h"
-#include "textfile/ColorTextReader.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "picture/Picture.h"
+#include "textfile/ColorTextReader.h"
 
 using namespace vellaro;
 

@@ -1,11 +1,10 @@
-#include "picture/Picture.h"
-#include "textfile/ColorTextReader.h"
-#include "textfile/ColorTextWriter.h"
-
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 #include <random>
+
+#include "picture/Picture.h"
+#include "support/TempDir.h"
+#include "textfile/ColorTextReader.h"
+#include "textfile/ColorTextWriter.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

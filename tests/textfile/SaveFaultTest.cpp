@@ -1,14 +1,3 @@
-#include "picture/Picture.h"
-#include "platform/IoError.h"
-#include "settings/Settings.h"
-#include "textfile/ColorTextReader.h"
-#include "textfile/ColorTextWriter.h"
-
-#include "support/KillPartWay.h"
-#include "support/ScratchMount.h"
-#include "support/TempDir.h"
-#include "support/Unprivileged.h"
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +7,16 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "picture/Picture.h"
+#include "platform/IoError.h"
+#include "settings/Settings.h"
+#include "support/KillPartWay.h"
+#include "support/ScratchMount.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+#include "textfile/ColorTextReader.h"
+#include "textfile/ColorTextWriter.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

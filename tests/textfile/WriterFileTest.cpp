@@ -1,16 +1,15 @@
-#include "picture/Picture.h"
-#include "platform/IoError.h"
-#include "textfile/ColorTextWriter.h"
-
-#include "support/RecordingMessages.h"
-#include "support/Restoring.h"
-#include "support/TempDir.h"
-#include "support/Unprivileged.h"
-
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "picture/Picture.h"
+#include "platform/IoError.h"
+#include "support/RecordingMessages.h"
+#include "support/Restoring.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+#include "textfile/ColorTextWriter.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

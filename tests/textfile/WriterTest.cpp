@@ -1,10 +1,10 @@
-#include "picture/Bounds.h"
-#include "picture/Picture.h"
-#include "textfile/ColorTextWriter.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "picture/Bounds.h"
+#include "picture/Picture.h"
+#include "textfile/ColorTextWriter.h"
 
 using namespace vellaro;
 

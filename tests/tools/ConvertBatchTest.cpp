@@ -1,12 +1,11 @@
-#include "RunConvert.h"
-
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "RunConvert.h"
+#include "support/TempDir.h"
 
 using namespace vellaro::test;
 

@@ -1,9 +1,8 @@
-#include "RunConvert.h"
-
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 #include <string>
+
+#include "RunConvert.h"
+#include "support/TempDir.h"
 
 using namespace vellaro::test;
 

@@ -1,3 +1,10 @@
+#include <cstdio>
+
+#include <QColorSpace>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
 #include "picture/Bounds.h"
 #include "picture/Palette.h"
 #include "picture/Picture.h"
@@ -5,12 +12,6 @@
 #include "support/TempDir.h"
 #include "textfile/ColorTextReader.h"
 #include "widgets/CellPainter.h"
-
-#include <QColorSpace>
-#include <QImage>
-#include <QProcess>
-#include <QTest>
-#include <cstdio>
 
 using namespace vellaro;
 using namespace vellaro::test;

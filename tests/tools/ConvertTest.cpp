@@ -1,9 +1,3 @@
-#include "RunConvert.h"
-
-#include "support/Restoring.h"
-#include "support/TempDir.h"
-#include "Version.h"
-
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +10,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "RunConvert.h"
+#include "Version.h"
+#include "support/Restoring.h"
+#include "support/TempDir.h"
 
 using namespace vellaro::test;
 

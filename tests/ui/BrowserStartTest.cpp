@@ -1,5 +1,8 @@
-#include "MainWindowFixture.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
+#include "MainWindowFixture.h"
 #include "platform/DirectoryEntries.h"
 #include "platform/IoError.h"
 #include "settings/Settings.h"
@@ -8,10 +11,6 @@
 #include "ui/WidgetFileBrowser.h"
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/FileList.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,14 +1,14 @@
-#include "MainWindowFixture.h"
-
-#include "settings/Settings.h"
-#include "ui/Forms.h"
-#include "widgets/browser/FileList.h"
+#include <string>
 
 #include <QColorSpace>
 #include <QListWidget>
 #include <QProcess>
 #include <QScrollBar>
-#include <string>
+
+#include "MainWindowFixture.h"
+#include "settings/Settings.h"
+#include "ui/Forms.h"
+#include "widgets/browser/FileList.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,7 +1,3 @@
-#include "MainWindowFixture.h"
-
-#include "ui/Forms.h"
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -10,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+
+#include "MainWindowFixture.h"
+#include "ui/Forms.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,11 +1,10 @@
-#include "MainWindowFixture.h"
-
-#include "settings/Settings.h"
-#include "ui/Forms.h"
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "MainWindowFixture.h"
+#include "settings/Settings.h"
+#include "ui/Forms.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

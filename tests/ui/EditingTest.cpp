@@ -1,12 +1,11 @@
-#include "MainWindowFixture.h"
-
-#include "settings/Settings.h"
-#include "ui/Forms.h"
-#include "widgets/ColorChooser.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include "MainWindowFixture.h"
+#include "settings/Settings.h"
+#include "ui/Forms.h"
+#include "widgets/ColorChooser.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

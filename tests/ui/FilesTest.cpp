@@ -1,5 +1,11 @@
-#include "MainWindowFixture.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "MainWindowFixture.h"
 #include "ModalDialog.h"
 #include "RunAsUser.h"
 #include "platform/DirectoryEntries.h"
@@ -8,12 +14,6 @@
 #include "ui/Forms.h"
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/FileList.h"
-
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace vellaro;
 using namespace vellaro::test;

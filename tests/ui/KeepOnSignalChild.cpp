@@ -2,13 +2,13 @@
 // started in a directory of its own, it puts one character into the picture,
 // prints "ready" and runs until a signal comes.
 
-#include "picture/Picture.h"
-#include "ui/Forms.h"
-#include "ui/KeepOnSignals.h"
+#include <cstdio>
 
 #include <QApplication>
 
-#include <cstdio>
+#include "picture/Picture.h"
+#include "ui/Forms.h"
+#include "ui/KeepOnSignals.h"
 
 using namespace vellaro;
 

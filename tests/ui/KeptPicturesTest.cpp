@@ -1,21 +1,21 @@
 // The picture kept before the editor drops it: each way of dropping it, and
 // the pictures that are not kept.
 
-#include "MainWindowFixture.h"
-
-#include "settings/Settings.h"
-#include "textfile/ColorTextWriter.h"
 #include "textfile/KeptPictures.h"
-#include "ui/Forms.h"
-#include "widgets/ColorChooser.h"
-#include "widgets/browser/FileList.h"
+
+#include <csignal>
+#include <sys/types.h>
 
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
-#include <csignal>
-#include <sys/types.h>
+#include "MainWindowFixture.h"
+#include "settings/Settings.h"
+#include "textfile/ColorTextWriter.h"
+#include "ui/Forms.h"
+#include "widgets/ColorChooser.h"
+#include "widgets/browser/FileList.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

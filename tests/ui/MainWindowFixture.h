@@ -1,5 +1,11 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+
+#include <QPaintEvent>
+#include <QTest>
+
 #include "picture/Palette.h"
 #include "picture/Picture.h"
 #include "support/AnsweredBoxes.h"
@@ -10,11 +16,6 @@
 #include "ui/unit3.h"
 #include "widgets/CellPainter.h"
 #include "widgets/browser/FileNameEdit.h"
-
-#include <QPaintEvent>
-#include <QTest>
-#include <filesystem>
-#include <memory>
 
 namespace vellaro::test {
 

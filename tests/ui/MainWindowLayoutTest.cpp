@@ -1,15 +1,14 @@
-#include "MainWindowFixture.h"
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
 
+#include "MainWindowFixture.h"
 #include "ui/Forms.h"
 #include "ui/Unit2.h"
 #include "ui/unit3.h"
 #include "widgets/Application.h"
 #include "widgets/ColorChooser.h"
-
-#include <QAbstractButton>
-#include <QFontInfo>
-#include <QLabel>
-#include <QLineEdit>
 
 using namespace vellaro;
 using namespace vellaro::test;

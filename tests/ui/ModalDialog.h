@@ -1,10 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 namespace vellaro::test {
 

@@ -1,19 +1,18 @@
 // "Play !" in the editor, through vellaro-relay, into a channel of a real IRC
 // server, as a member of the channel sees it.
 
-#include "oracle/IrcReader.h"
-#include "relay/harness/IrcServer.h"
-#include "relay/harness/IrcTestClient.h"
-#include "MainWindowFixture.h"
-#include "relay/harness/RelayProcess.h"
-
-#include "picture/Palette.h"
-#include "platform/Cp1252.h"
-#include "ui/Forms.h"
-#include "widgets/ColorChooser.h"
-
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "MainWindowFixture.h"
+#include "oracle/IrcReader.h"
+#include "picture/Palette.h"
+#include "platform/Cp1252.h"
+#include "relay/harness/IrcServer.h"
+#include "relay/harness/IrcTestClient.h"
+#include "relay/harness/RelayProcess.h"
+#include "ui/Forms.h"
+#include "widgets/ColorChooser.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,15 +1,15 @@
-#include "DdeServerProcess.h"
-#include "MainWindowFixture.h"
-
-#include "settings/Settings.h"
-#include "ui/Forms.h"
-#include "ui/unit3.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "DdeServerProcess.h"
+#include "MainWindowFixture.h"
+#include "settings/Settings.h"
+#include "ui/Forms.h"
+#include "ui/unit3.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

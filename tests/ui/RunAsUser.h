@@ -1,11 +1,12 @@
 #pragma once
 
-#include "support/TempDir.h"
-#include "support/Unprivileged.h"
-
-#include <QCoreApplication>
 #include <filesystem>
 #include <unistd.h>
+
+#include <QCoreApplication>
+
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 namespace vellaro::test {
 

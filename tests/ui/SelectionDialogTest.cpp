@@ -1,13 +1,12 @@
-#include "MainWindowFixture.h"
+#include <QPushButton>
 
+#include "MainWindowFixture.h"
 #include "ModalDialog.h"
 #include "picture/Bounds.h"
 #include "settings/Settings.h"
 #include "textfile/ColorTextReader.h"
 #include "ui/Forms.h"
 #include "ui/WriteArea.h"
-
-#include <QPushButton>
 
 using namespace vellaro;
 using namespace vellaro::test;

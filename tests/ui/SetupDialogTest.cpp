@@ -1,13 +1,12 @@
-#include "MainWindowFixture.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
+#include "MainWindowFixture.h"
 #include "ModalDialog.h"
 #include "settings/Settings.h"
 #include "ui/Forms.h"
 #include "widgets/browser/DirectoryList.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,19 +1,19 @@
-#include "MainWindowFixture.h"
-
-#include "RunAsUser.h"
-#include "platform/IoError.h"
-#include "settings/Settings.h"
-#include "ui/Forms.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <csignal>
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "MainWindowFixture.h"
+#include "RunAsUser.h"
+#include "platform/IoError.h"
+#include "settings/Settings.h"
+#include "ui/Forms.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

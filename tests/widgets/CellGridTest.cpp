@@ -1,11 +1,12 @@
 #include "widgets/CellGrid.h"
 
+#include <map>
+#include <set>
+
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <map>
-#include <set>
 
 using namespace vellaro;
 

@@ -1,10 +1,12 @@
-#include "picture/Palette.h"
-#include "platform/Cp1252.h"
 #include "widgets/CellPainter.h"
+
+#include <vector>
 
 #include <QPainter>
 #include <QTest>
-#include <vector>
+
+#include "picture/Palette.h"
+#include "platform/Cp1252.h"
 
 using namespace vellaro;
 

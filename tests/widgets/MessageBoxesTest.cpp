@@ -1,13 +1,15 @@
+#include "widgets/MessageBoxes.h"
+
+#include <cerrno>
+#include <stdexcept>
+
+#include <QPushButton>
+#include <QTest>
+
 #include "platform/IoError.h"
 #include "support/AnsweredBoxes.h"
 #include "widgets/Application.h"
 #include "widgets/DefaultErrorHandler.h"
-#include "widgets/MessageBoxes.h"
-
-#include <QPushButton>
-#include <QTest>
-#include <cerrno>
-#include <stdexcept>
 
 using namespace vellaro;
 using namespace vellaro::test;

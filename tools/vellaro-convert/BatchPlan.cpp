@@ -1,9 +1,9 @@
 #include "BatchPlan.h"
 
-#include "ConvertError.h"
-
 #include <map>
 #include <sys/stat.h>
+
+#include "ConvertError.h"
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ConvertOptions.h"
-
 #include <string>
 #include <vector>
+
+#include "ConvertOptions.h"
 
 namespace vellaro {
 

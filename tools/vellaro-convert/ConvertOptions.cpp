@@ -1,9 +1,9 @@
 #include "ConvertOptions.h"
 
-#include "ConvertError.h"
-
 #include <charconv>
 #include <utility>
+
+#include "ConvertError.h"
 
 namespace vellaro {
 

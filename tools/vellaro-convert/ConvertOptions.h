@@ -1,11 +1,11 @@
 #pragma once
 
-#include "import/ImportKind.h"
-#include "import/ImportOffset.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "import/ImportKind.h"
+#include "import/ImportOffset.h"
 
 namespace vellaro {
 

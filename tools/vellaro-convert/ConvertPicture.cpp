@@ -1,8 +1,11 @@
 #include "ConvertPicture.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "ConvertError.h"
 #include "PngOutput.h"
-
 #include "import/AnsiImport.h"
 #include "import/ImportSummary.h"
 #include "import/IrcImport.h"
@@ -13,10 +16,6 @@
 #include "platform/IoError.h"
 #include "textfile/ColorTextReader.h"
 #include "textfile/ColorTextWriter.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace vellaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ConvertOptions.h"
-
 #include <string>
+
+#include "ConvertOptions.h"
 
 namespace vellaro {
 

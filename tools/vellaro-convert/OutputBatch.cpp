@@ -1,15 +1,15 @@
 #include "OutputBatch.h"
 
-#include "platform/DirectorySync.h"
-#include "platform/IoError.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/DirectorySync.h"
+#include "platform/IoError.h"
 
 namespace vellaro {
 

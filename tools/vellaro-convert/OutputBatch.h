@@ -1,16 +1,15 @@
 #pragma once
 
-#include "ConvertError.h"
-
-#include "platform/FileDescriptor.h"
-#include "platform/ReplacingFile.h"
-
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ConvertError.h"
+#include "platform/FileDescriptor.h"
+#include "platform/ReplacingFile.h"
 
 namespace vellaro {
 

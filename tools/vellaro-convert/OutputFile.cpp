@@ -1,11 +1,10 @@
 #include "OutputFile.h"
 
-#include "ConvertError.h"
+#include <cstring>
 
+#include "ConvertError.h"
 #include "platform/IoError.h"
 #include "platform/ReplacingFile.h"
-
-#include <cstring>
 
 namespace vellaro {
 

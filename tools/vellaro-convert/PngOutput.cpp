@@ -1,20 +1,19 @@
 #include "PngOutput.h"
 
-#include "cellfont/CellFont.h"
-#include "picture/Palette.h"
-#include "picture/Picture.h"
-
-#include <png.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <png.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <zlib.h>
+
+#include "cellfont/CellFont.h"
+#include "picture/Palette.h"
+#include "picture/Picture.h"
 
 namespace vellaro {
 

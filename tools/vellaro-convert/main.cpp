@@ -1,6 +1,9 @@
 // vellaro-convert: turns picture files into IRC colour text or PNG images,
 // for scripts; one file, or many into a directory.
 
+#include <iostream>
+#include <unistd.h>
+
 #include "BatchPlan.h"
 #include "ConvertError.h"
 #include "ConvertOptions.h"
@@ -8,12 +11,8 @@
 #include "OutputBatch.h"
 #include "OutputFile.h"
 #include "PngOutput.h"
-
-#include "platform/FileSizeSignal.h"
 #include "Version.h"
-
-#include <iostream>
-#include <unistd.h>
+#include "platform/FileSizeSignal.h"
 
 using namespace vellaro;
 

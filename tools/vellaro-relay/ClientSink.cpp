@@ -1,14 +1,14 @@
 #include "ClientSink.h"
 
+#include <csignal>
+#include <cstdlib>
+
 #include "HexchatSink.h"
-#include "relay/IrssiScript.h"
 #include "IrssiSink.h"
 #include "RelayLog.h"
 #include "WeechatSink.h"
 #include "platform/ShownText.h"
-
-#include <csignal>
-#include <cstdlib>
+#include "relay/IrssiScript.h"
 
 namespace vellaro {
 

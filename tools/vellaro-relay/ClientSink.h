@@ -1,10 +1,5 @@
 #pragma once
 
-#include "relay/ClientRefusal.h"
-#include "PlaySink.h"
-#include "relay/Refusal.h"
-#include "relay/RelayOptions.h"
-
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -12,6 +7,11 @@
 #include <string>
 #include <utility>
 #include <variant>
+
+#include "PlaySink.h"
+#include "relay/ClientRefusal.h"
+#include "relay/Refusal.h"
+#include "relay/RelayOptions.h"
 
 namespace vellaro {
 

@@ -1,16 +1,16 @@
 #include "HexchatSink.h"
 
-#include "TerminationSignals.h"
-#include "relay/HexchatRemote.h"
-#include "relay/IrcMessage.h"
-#include "platform/ShownText.h"
+#include <algorithm>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 
-#include <algorithm>
+#include "TerminationSignals.h"
+#include "platform/ShownText.h"
+#include "relay/HexchatRemote.h"
+#include "relay/IrcMessage.h"
 
 namespace vellaro {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ClientSink.h"
+#include <chrono>
+#include <optional>
+#include <string>
 
 #include <QDBusMessage>
 #include <QString>
 #include <QVariantList>
 
-#include <chrono>
-#include <optional>
-#include <string>
+#include "ClientSink.h"
 
 namespace vellaro {
 

@@ -1,14 +1,14 @@
 #include "IrcConnection.h"
 
-#include "relay/IrcFormatting.h"
-#include "relay/IrcMessage.h"
-#include "RelayLog.h"
-#include "platform/ShownText.h"
+#include <algorithm>
 
 #include <QSslConfiguration>
 #include <QSslError>
 
-#include <algorithm>
+#include "RelayLog.h"
+#include "platform/ShownText.h"
+#include "relay/IrcFormatting.h"
+#include "relay/IrcMessage.h"
 
 namespace vellaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlaySink.h"
-#include "relay/RelayOptions.h"
+#include <deque>
+#include <string>
 
 #include <QByteArray>
 #include <QList>
@@ -9,8 +9,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
-#include <deque>
-#include <string>
+#include "PlaySink.h"
+#include "relay/RelayOptions.h"
 
 namespace vellaro {
 

@@ -1,16 +1,16 @@
 #include "IrssiSink.h"
 
-#include "TerminationSignals.h"
-#include "relay/IrcMessage.h"
-#include "relay/IrssiScript.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <algorithm>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+
+#include "TerminationSignals.h"
+#include "relay/IrcMessage.h"
+#include "relay/IrssiScript.h"
 
 namespace vellaro {
 

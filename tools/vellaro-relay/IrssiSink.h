@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ClientSink.h"
-#include "platform/FileDescriptor.h"
-
 #include <chrono>
 #include <optional>
 #include <string>
+
+#include "ClientSink.h"
+#include "platform/FileDescriptor.h"
 
 namespace vellaro {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QObject>
-
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include <QObject>
 
 namespace vellaro {
 

@@ -1,13 +1,13 @@
 #include "Relay.h"
 
-#include "relay/PlayCommand.h"
-#include "relay/PlayFile.h"
+#include <algorithm>
+
 #include "PlaySink.h"
 #include "RelayLog.h"
 #include "dde/DdeContract.h"
 #include "platform/ShownText.h"
-
-#include <algorithm>
+#include "relay/PlayCommand.h"
+#include "relay/PlayFile.h"
 
 namespace vellaro {
 

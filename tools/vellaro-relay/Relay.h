@@ -1,19 +1,19 @@
 #pragma once
 
-#include "RelayControl.h"
-#include "relay/FloodPacer.h"
-#include "relay/PlayScheduler.h"
-#include "relay/Refusal.h"
-#include "relay/RelayOptions.h"
-#include "dde/DdeServer.h"
+#include <optional>
+#include <string>
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <optional>
-#include <string>
+#include "RelayControl.h"
+#include "dde/DdeServer.h"
+#include "relay/FloodPacer.h"
+#include "relay/PlayScheduler.h"
+#include "relay/Refusal.h"
+#include "relay/RelayOptions.h"
 
 namespace vellaro {
 

@@ -1,15 +1,15 @@
 #include "RelayControl.h"
 
-#include "dde/DdeBusName.h"
-#include "dde/DdeContract.h"
-#include "platform/ShownText.h"
+#include <string_view>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
 
-#include <string_view>
+#include "dde/DdeBusName.h"
+#include "dde/DdeContract.h"
+#include "platform/ShownText.h"
 
 namespace vellaro {
 

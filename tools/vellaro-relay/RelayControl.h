@@ -1,15 +1,15 @@
 #pragma once
 
-#include "relay/Refusal.h"
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
 
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <variant>
+#include "relay/Refusal.h"
 
 namespace vellaro {
 

@@ -1,15 +1,15 @@
 #include "TerminationSignals.h"
 
-#include "platform/SignalPipe.h"
-
-#include <QObject>
-#include <QSocketNotifier>
-
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
 #include <unistd.h>
+
+#include <QObject>
+#include <QSocketNotifier>
+
+#include "platform/SignalPipe.h"
 
 namespace vellaro {
 

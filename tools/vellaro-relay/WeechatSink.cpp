@@ -1,9 +1,5 @@
 #include "WeechatSink.h"
 
-#include "TerminationSignals.h"
-#include "relay/IrcMessage.h"
-#include "platform/ShownText.h"
-
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +10,10 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "TerminationSignals.h"
+#include "platform/ShownText.h"
+#include "relay/IrcMessage.h"
 
 namespace vellaro {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ClientSink.h"
-#include "relay/WeechatFifo.h"
-#include "platform/FileDescriptor.h"
-
 #include <chrono>
 #include <optional>
 #include <string>
+
+#include "ClientSink.h"
+#include "platform/FileDescriptor.h"
+#include "relay/WeechatFifo.h"
 
 namespace vellaro {
 

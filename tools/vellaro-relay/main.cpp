@@ -1,26 +1,25 @@
 // vellaro-relay: plays the editor's pictures into a channel, through an IRC
 // connection of its own or through the IRC client the user runs.
 
-#include "ClientSink.h"
-#include "relay/EnvironmentSecret.h"
-#include "IrcConnection.h"
-#include "relay/PasswordFile.h"
-#include "Relay.h"
-#include "relay/RelayConfig.h"
-#include "RelayControl.h"
-#include "RelayLog.h"
-#include "relay/RelayOptions.h"
-#include "TerminationSignals.h"
-#include "Version.h"
-
-#include "dde/QtMessages.h"
-#include "platform/FileSizeSignal.h"
+#include <iostream>
 
 #include <QCoreApplication>
 #include <QSslCertificate>
 #include <QSslSocket>
 
-#include <iostream>
+#include "ClientSink.h"
+#include "IrcConnection.h"
+#include "Relay.h"
+#include "RelayControl.h"
+#include "RelayLog.h"
+#include "TerminationSignals.h"
+#include "Version.h"
+#include "dde/QtMessages.h"
+#include "platform/FileSizeSignal.h"
+#include "relay/EnvironmentSecret.h"
+#include "relay/PasswordFile.h"
+#include "relay/RelayConfig.h"
+#include "relay/RelayOptions.h"
 
 using namespace vellaro;
 

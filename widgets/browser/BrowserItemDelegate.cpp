@@ -1,9 +1,9 @@
 #include "widgets/browser/BrowserItemDelegate.h"
 
-#include "widgets/browser/FusionEntry.h"
-
 #include <QApplication>
 #include <QListWidget>
+
+#include "widgets/browser/FusionEntry.h"
 
 namespace vellaro {
 

@@ -1,13 +1,13 @@
 #include "widgets/browser/DirectoryList.h"
 
-#include "platform/DirectoryEntries.h"
-#include "widgets/browser/BrowserItemDelegate.h"
-#include "widgets/DefaultErrorHandler.h"
-#include "widgets/browser/FileList.h"
-#include "widgets/browser/FolderIcon.h"
-
 #include <QFile>
 #include <QKeyEvent>
+
+#include "platform/DirectoryEntries.h"
+#include "widgets/DefaultErrorHandler.h"
+#include "widgets/browser/BrowserItemDelegate.h"
+#include "widgets/browser/FileList.h"
+#include "widgets/browser/FolderIcon.h"
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include <QIcon>
 #include <QListWidget>
-
-#include <string>
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #include "widgets/browser/DriveBox.h"
 
+#include <QFile>
+
 #include "platform/DirectoryEntries.h"
 #include "widgets/browser/DirectoryList.h"
-
-#include <QFile>
 
 namespace vellaro {
 

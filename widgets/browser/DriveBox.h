@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/Volumes.h"
-
-#include <QComboBox>
-#include <QPointer>
-
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <QComboBox>
+#include <QPointer>
+
+#include "platform/Volumes.h"
 
 namespace vellaro {
 

@@ -1,10 +1,10 @@
 #include "widgets/browser/FileList.h"
 
+#include <QFile>
+
 #include "platform/DirectoryEntries.h"
 #include "widgets/browser/BrowserItemDelegate.h"
 #include "widgets/browser/FileNameEdit.h"
-
-#include <QFile>
 
 namespace vellaro {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QListWidget>
-
 #include <string>
 #include <vector>
+
+#include <QListWidget>
 
 namespace vellaro {
 

@@ -1,11 +1,12 @@
 #include "widgets/browser/FusionEntry.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
-#include <cstring>
 
 namespace vellaro {
 

@@ -3,14 +3,13 @@
 // middle of a play. Another client owns each channel and sets its modes, so
 // that the relay is no channel operator.
 
+#include <QTest>
+
+#include "platform/ShownText.h"
 #include "relay/harness/InspircdServer.h"
 #include "relay/harness/IrcTestClient.h"
 #include "relay/harness/RelayProcess.h"
-
-#include "platform/ShownText.h"
 #include "support/TempDir.h"
-
-#include <QTest>
 
 using namespace vellaro;
 using namespace vellaro::test;

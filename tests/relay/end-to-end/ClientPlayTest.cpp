@@ -1,9 +1,9 @@
 #include "ClientPlayTest.h"
 
-#include "relay/harness/ClientPlay.h"
-#include "relay/IrcMessage.h"
-
 #include <QTest>
+
+#include "relay/IrcMessage.h"
+#include "relay/harness/ClientPlay.h"
 
 namespace vellaro::test {
 

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "relay/harness/IrcServer.h"
-#include "relay/harness/IrcTestClient.h"
-#include "relay/harness/RelayProcess.h"
-
-#include "support/TempDir.h"
+#include <memory>
+#include <string>
 
 #include <QList>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QStringList>
 
-#include <memory>
-#include <string>
+#include "relay/harness/IrcServer.h"
+#include "relay/harness/IrcTestClient.h"
+#include "relay/harness/RelayProcess.h"
+#include "support/TempDir.h"
 
 namespace vellaro::test {
 

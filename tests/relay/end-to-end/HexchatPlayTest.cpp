@@ -1,19 +1,18 @@
-#include "relay/harness/ClientPlay.h"
-#include "ClientPlayTest.h"
-#include "relay/harness/HexchatClient.h"
-
-#include "dde/DdeBusName.h"
-#include "dde/DdeContract.h"
+#include <csignal>
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
-#include <QDBusMetaType>
 #include <QTest>
 
-#include <csignal>
+#include "ClientPlayTest.h"
+#include "dde/DdeBusName.h"
+#include "dde/DdeContract.h"
+#include "relay/harness/ClientPlay.h"
+#include "relay/harness/HexchatClient.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -1,22 +1,21 @@
-#include "relay/harness/ClientPlay.h"
-#include "ClientPlayTest.h"
-#include "relay/harness/IrssiClient.h"
-
-#include "platform/FileDescriptor.h"
-
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTest>
-
 #include <atomic>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
-#include <sys/stat.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include "ClientPlayTest.h"
+#include "platform/FileDescriptor.h"
+#include "relay/harness/ClientPlay.h"
+#include "relay/harness/IrssiClient.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

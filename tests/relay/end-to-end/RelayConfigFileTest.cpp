@@ -1,15 +1,14 @@
 // The relay reading its options from a configuration file and its password
 // from a file of its own, as its user service starts it, against ngircd.
 
-#include "relay/harness/IrcServer.h"
-#include "relay/harness/IrcTestClient.h"
-#include "relay/harness/RelayProcess.h"
-
-#include "support/TempDir.h"
+#include <sys/stat.h>
 
 #include <QTest>
 
-#include <sys/stat.h>
+#include "relay/harness/IrcServer.h"
+#include "relay/harness/IrcTestClient.h"
+#include "relay/harness/RelayProcess.h"
+#include "support/TempDir.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

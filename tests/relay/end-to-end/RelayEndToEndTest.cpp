@@ -1,19 +1,18 @@
-#include "relay/harness/ClientPlay.h"
-#include "relay/IrcMessage.h"
-#include "oracle/IrcReader.h"
-#include "relay/harness/IrcServer.h"
-#include "relay/harness/IrcTestClient.h"
-#include "relay/harness/RelayProcess.h"
-
-#include "platform/Cp1252.h"
-#include "support/TempDir.h"
+#include <csignal>
+#include <sys/stat.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
-#include <csignal>
-#include <sys/stat.h>
+#include "oracle/IrcReader.h"
+#include "platform/Cp1252.h"
+#include "relay/IrcMessage.h"
+#include "relay/harness/ClientPlay.h"
+#include "relay/harness/IrcServer.h"
+#include "relay/harness/IrcTestClient.h"
+#include "relay/harness/RelayProcess.h"
+#include "support/TempDir.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

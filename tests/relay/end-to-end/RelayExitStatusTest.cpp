@@ -3,13 +3,12 @@
 // starting again may mend, 2 for wrong arguments and configuration, said in
 // one line that names what is wrong, then where the right ones are told.
 
+#include <QTest>
+
+#include "Version.h"
 #include "relay/harness/RelayProcess.h"
 #include "relay/harness/ScriptedServer.h"
-
 #include "support/TempDir.h"
-#include "Version.h"
-
-#include <QTest>
 
 using namespace vellaro;
 using namespace vellaro::test;

@@ -2,11 +2,9 @@
 // that drops the connection in the middle of a play, one that sends a line of
 // 10 MB. Each is a small scripted server on 127.0.0.1.
 
-#include "relay/harness/RelayProcess.h"
-#include "relay/harness/ScriptedServer.h"
-
-#include "dde/DdeBusName.h"
-#include "support/TempDir.h"
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -14,9 +12,10 @@
 #include <QFile>
 #include <QTest>
 
-#include <algorithm>
-#include <atomic>
-#include <csignal>
+#include "dde/DdeBusName.h"
+#include "relay/harness/RelayProcess.h"
+#include "relay/harness/ScriptedServer.h"
+#include "support/TempDir.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

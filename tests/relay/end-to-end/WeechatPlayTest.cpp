@@ -1,16 +1,16 @@
-#include "relay/harness/ClientPlay.h"
-#include "ClientPlayTest.h"
-#include "relay/IrcMessage.h"
-#include "relay/harness/WeechatClient.h"
-#include "relay/WeechatFifo.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "ClientPlayTest.h"
+#include "relay/IrcMessage.h"
+#include "relay/WeechatFifo.h"
+#include "relay/harness/ClientPlay.h"
+#include "relay/harness/WeechatClient.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

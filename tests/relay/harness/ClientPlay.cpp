@@ -1,15 +1,15 @@
 #include "relay/harness/ClientPlay.h"
 
-#include "relay/IrcFormatting.h"
-#include "relay/PlayFile.h"
+#include <string_view>
+
 #include "picture/Palette.h"
 #include "picture/Picture.h"
 #include "platform/AsciiText.h"
 #include "platform/Cp1252.h"
 #include "platform/IrcFormattingBytes.h"
+#include "relay/IrcFormatting.h"
+#include "relay/PlayFile.h"
 #include "textfile/ColorTextWriter.h"
-
-#include <string_view>
 
 namespace vellaro::test {
 

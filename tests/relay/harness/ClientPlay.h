@@ -1,12 +1,12 @@
 #pragma once
 
-#include "oracle/IrcReader.h"
-#include "relay/harness/IrcTestClient.h"
+#include <string>
+#include <vector>
 
 #include <QList>
 
-#include <string>
-#include <vector>
+#include "oracle/IrcReader.h"
+#include "relay/harness/IrcTestClient.h"
 
 namespace vellaro::test {
 

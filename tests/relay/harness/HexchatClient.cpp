@@ -1,7 +1,6 @@
 #include "relay/harness/HexchatClient.h"
 
-#include "relay/harness/ChildProcess.h"
-#include "relay/HexchatRemote.h"
+#include <unistd.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -13,7 +12,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <unistd.h>
+#include "relay/HexchatRemote.h"
+#include "relay/harness/ChildProcess.h"
 
 namespace vellaro::test {
 

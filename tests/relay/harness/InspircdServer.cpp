@@ -1,12 +1,12 @@
 #include "relay/harness/InspircdServer.h"
 
-#include "relay/harness/ChildProcess.h"
-#include "relay/harness/IrcServer.h"
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
 
-#include <unistd.h>
+#include "relay/harness/ChildProcess.h"
+#include "relay/harness/IrcServer.h"
 
 namespace vellaro::test {
 

@@ -1,7 +1,5 @@
 #include "relay/harness/IrcServer.h"
 
-#include "relay/harness/ChildProcess.h"
-
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -9,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include "relay/harness/ChildProcess.h"
 
 namespace vellaro::test {
 

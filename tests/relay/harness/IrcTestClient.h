@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QTcpSocket>
-
-#include <functional>
 
 namespace vellaro::test {
 

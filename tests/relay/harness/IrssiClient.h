@@ -1,11 +1,11 @@
 #pragma once
 
-#include "relay/harness/PtyProcess.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "relay/harness/PtyProcess.h"
 
 namespace vellaro::test {
 

@@ -1,16 +1,16 @@
 #include "relay/harness/RelayProcess.h"
 
-#include "relay/harness/ChildProcess.h"
-#include "dde/DdeBusName.h"
-#include "dde/DdeClientConv.h"
-#include "dde/DdeContract.h"
-#include "support/SanitizerReport.h"
+#include <csignal>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 
-#include <csignal>
+#include "dde/DdeBusName.h"
+#include "dde/DdeClientConv.h"
+#include "dde/DdeContract.h"
+#include "relay/harness/ChildProcess.h"
+#include "support/SanitizerReport.h"
 
 namespace vellaro::test {
 

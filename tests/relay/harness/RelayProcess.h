@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-
-#include <optional>
-#include <string>
 
 namespace vellaro::test {
 

@@ -1,13 +1,12 @@
 #include "relay/harness/ScriptedServer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <stdexcept>
-
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 #include "relay/harness/WeechatClient.h"
 
-#include "relay/harness/ChildProcess.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,8 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "relay/harness/ChildProcess.h"
 
 namespace vellaro::test {
 

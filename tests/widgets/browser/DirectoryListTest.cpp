@@ -1,21 +1,21 @@
 #include "widgets/browser/DirectoryList.h"
 
-#include "platform/DirectoryEntries.h"
-#include "platform/IoError.h"
-#include "support/ListTexts.h"
-#include "support/AnsweredBoxes.h"
-#include "support/TempDir.h"
-#include "support/Unprivileged.h"
-#include "widgets/browser/FileList.h"
-#include "widgets/browser/FolderIcon.h"
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/DirectoryEntries.h"
+#include "platform/IoError.h"
+#include "support/AnsweredBoxes.h"
+#include "support/ListTexts.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+#include "widgets/browser/FileList.h"
+#include "widgets/browser/FolderIcon.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

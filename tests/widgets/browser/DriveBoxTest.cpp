@@ -1,15 +1,15 @@
 #include "widgets/browser/DriveBox.h"
 
-#include "platform/DirectoryEntries.h"
-#include "support/AnsweredBoxes.h"
-#include "support/TempDir.h"
-#include "widgets/browser/DirectoryList.h"
+#include <filesystem>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QTest>
 
-#include <filesystem>
-#include <unistd.h>
+#include "platform/DirectoryEntries.h"
+#include "support/AnsweredBoxes.h"
+#include "support/TempDir.h"
+#include "widgets/browser/DirectoryList.h"
 
 using namespace vellaro;
 using namespace vellaro::test;

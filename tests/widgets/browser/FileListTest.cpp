@@ -1,12 +1,4 @@
 #include "widgets/browser/FileList.h"
-#include "widgets/browser/FileNameEdit.h"
-
-#include "support/ListTexts.h"
-#include "support/TempDir.h"
-
-#include <QFile>
-#include <QSignalSpy>
-#include <QTest>
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +8,14 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "support/ListTexts.h"
+#include "support/TempDir.h"
+#include "widgets/browser/FileNameEdit.h"
 
 using namespace vellaro;
 using vellaro::test::ListTexts;

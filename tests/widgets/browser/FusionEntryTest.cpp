@@ -1,9 +1,8 @@
 #include "widgets/browser/FusionEntry.h"
 
-#include "support/TempDir.h"
-#include "widgets/browser/BrowserItemDelegate.h"
-#include "widgets/browser/DirectoryList.h"
-#include "widgets/browser/FileList.h"
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QPainter>
@@ -11,9 +10,10 @@
 #include <QStyleFactory>
 #include <QTest>
 
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
+#include "support/TempDir.h"
+#include "widgets/browser/BrowserItemDelegate.h"
+#include "widgets/browser/DirectoryList.h"
+#include "widgets/browser/FileList.h"
 
 using namespace vellaro;
 using vellaro::test::TempDir;
