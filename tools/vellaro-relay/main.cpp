@@ -14,8 +14,10 @@
 #include "RelayLog.h"
 #include "TerminationSignals.h"
 #include "Version.h"
+#include "dde/DdeBusName.h"
 #include "dde/QtMessages.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/ShownText.h"
 #include "relay/EnvironmentSecret.h"
 #include "relay/PasswordFile.h"
 #include "relay/RelayConfig.h"
@@ -24,6 +26,14 @@
 using namespace vellaro;
 
 namespace {
+
+// Where the service that counts was given: the origin of the last --service.
+std::string serviceOrigin(const std::vector<RelayArgument>& arguments) {
+    for (auto arg = arguments.rbegin(); arg != arguments.rend(); ++arg)
+        if (arg->text == "--service" || arg->text.starts_with("--service="))
+            return arg->origin;
+    return {};
+}
 
 // Plays through sink until the relay ends; the program's exit status.
 int play(QCoreApplication& app, const RelayOptions& options, PlaySink& sink) {
@@ -54,7 +64,8 @@ int main(int argc, char** argv) {
     const auto arguments = ExpandRelayConfigs(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* refusal = std::get_if<Refusal>(&arguments))
         return RefuseArguments(refusal->reason);
-    const auto parsed = ParseRelayArguments(std::get<std::vector<RelayArgument>>(arguments));
+    const auto& given = std::get<std::vector<RelayArgument>>(arguments);
+    const auto parsed = ParseRelayArguments(given);
     if (const auto* refusal = std::get_if<Refusal>(&parsed))
         return RefuseArguments(refusal->reason);
     const RelayOptions& options = std::get<RelayOptions>(parsed);
@@ -65,6 +76,13 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "vellaro-relay " VELLARO_VERSION "\n";
         return 0;
+    }
+    // A wrong name is a wrong argument, not a failure that starting again
+    // might mend.
+    if (!DdeBusName(options.service)) {
+        const std::string origin = serviceOrigin(given);
+        return RefuseArguments((origin.empty() ? std::string() : origin + ": ") + "--service " +
+                               ShownText(options.service) + " cannot be a DDE service name");
     }
     if (options.stop) {
         const auto stopped = AskRelayToStop(options.service);

@@ -58,6 +58,17 @@ private slots:
         QTest::newRow("a required one missing")
             << QStringList{u"--nick"_s, u"painter"_s} << QByteArray()
             << QByteArray("--server, --nick and --channel are required");
+        QTest::newRow("not a service name")
+            << closedServer({u"--service"_s, u"has space"_s}) << QByteArray()
+            << QByteArray("--service has space cannot be a DDE service name");
+        QTest::newRow("not a service name to stop")
+            << QStringList{u"--stop"_s, u"--service"_s, QString()} << QByteArray()
+            << QByteArray("--service  cannot be a DDE service name");
+        QTest::newRow("not a service name in the configuration")
+            << QStringList{u"--config"_s,
+                           writeFile("service.conf", "server = 127.0.0.1:1\nnick = painter\n"
+                                                     "channel = #art\nservice = has space\n")}
+            << QByteArray() << QByteArray("service.conf:4: --service has space cannot be");
         QTest::newRow("configuration unreadable")
             << QStringList{u"--config"_s, QString::fromStdString(files_.file("missing.conf"))}
             << QByteArray() << QByteArray("missing.conf: No such file or directory");
