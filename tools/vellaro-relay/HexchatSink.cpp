@@ -42,9 +42,11 @@ QDBusMessage HexchatSink::call(const QString& owner, const QString& path, const 
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
     if (stopping_ || left.count() <= 0)
         return message.createErrorReply(QDBusError::NoReply, u"no answer within 3 s"_s);
-    // The bus's own time-out, a little later, only releases the call.
+    // The bus's own time-out, a second later, only releases the call. Its
+    // timer is a coarse one, which may fire a twentieth of its time early:
+    // a nearer one would end the call before the deadline, without saying so.
     const QDBusPendingCall pending =
-        QDBusConnection::sessionBus().asyncCall(message, int(left.count()) + 100);
+        QDBusConnection::sessionBus().asyncCall(message, int(left.count()) + 1000);
     // The answer arrives on the bus's own thread; meanwhile a termination
     // signal ends the wait.
     while (!pending.isFinished()) {

@@ -33,18 +33,24 @@ public:
 
 public slots:
     QString Connect(const QString&, const QString&, const QString&, const QString&) {
+        ++connects_;
         if (!answers_)
             setDelayedReply(true);
         return Forged;
     }
 
+    int connects() const { return connects_; }
+
 private:
     bool answers_;
+    int connects_ = 0;
 };
 
 // The editor's poke of text to service, its answer to come: the conversation
-// is made at once, the poke's answer is waited for by the caller.
-QDBusPendingCall pokeLater(const QString& service, const std::string& text) {
+// is made at once, the poke's answer is waited for by the caller. sent is
+// started as the poke goes out, so that the poke's own bound is timed.
+QDBusPendingCall pokeLater(const QString& service, const std::string& text,
+                           QElapsedTimer* sent = nullptr) {
     const QString name = QString::fromStdString(*DdeBusName(service.toStdString()));
     QDBusMessage connect = QDBusMessage::createMethodCall(
         name, QLatin1String(dde::ObjectPath), QLatin1String(dde::Interface), u"Connect"_s);
@@ -55,6 +61,8 @@ QDBusPendingCall pokeLater(const QString& service, const std::string& text) {
     poke.setArguments({opened.arguments().value(0), u"command"_s, u" "_s,
                        QVariant::fromValue(uint(dde::CfText)),
                        QByteArray(text.c_str(), qsizetype(text.size()) + 1)});
+    if (sent)
+        sent->start();
     return QDBusConnection::sessionBus().asyncCall(poke, 20000);
 }
 
@@ -134,8 +142,8 @@ private slots:
         QVERIFY(relay.waitForOutput("serving DDE service", 10000));
 
         QElapsedTimer clock;
-        clock.start();
-        QDBusPendingCall first = pokeLater(service, "/play " + writeFile("a", "a\r\n") + " 0");
+        QDBusPendingCall first =
+            pokeLater(service, "/play " + writeFile("a", "a\r\n") + " 0", &clock);
         QTRY_VERIFY_WITH_TIMEOUT(first.isFinished(), 10000);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(first.error().name(), QLatin1String(dde::RefusedError));
@@ -143,7 +151,8 @@ private slots:
                  relay.output().constData());
 
         QDBusPendingCall second = pokeLater(service, "/play " + writeFile("b", "b\r\n") + " 0");
-        QTest::qWait(500); // the relay waits for HexChat now
+        // The relay waits for HexChat now.
+        QTRY_COMPARE_WITH_TIMEOUT(impostor.connects(), 2, 5000);
         clock.restart();
         relay.signal(SIGTERM);
         QCOMPARE(relay.waitForExit(5000), std::optional<int>(0));
