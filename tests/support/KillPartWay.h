@@ -5,7 +5,7 @@
 namespace vellaro::test {
 
 // Runs body over and over in a child process, kills the child with SIGKILL
-// once pauseMicros have passed, and waits for it: as a crash would stop body
+// once pauseMicros have passed since it began body, and waits for it: as a crash would stop body
 // wherever it is.
 void KillPartWay(const std::function<void()>& body, long pauseMicros);
 

@@ -62,15 +62,19 @@ TEST_P(KilledSave, LeavesOldOrNewAndNothingElse) {
     SelectionRect = whole;
     // The kills land anywhere in the first saves: up to three times what one
     // save takes here (each flushes the file and its directory, which costs
-    // more on some file systems and busy machines), and at least 3 ms.
+    // more on some file systems and busy machines), and at least 3 ms. Where
+    // the machine is slower than that measure, the window doubles until kills
+    // are seen to land after a finished save.
     Picture = filledPicture('a', 0);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(WritePictureText(path));
     const long saveMicros = long(std::chrono::duration_cast<std::chrono::microseconds>(
                                      std::chrono::steady_clock::now() - started)
                                      .count());
-    const long window = std::max(3000L, 3 * saveMicros);
-    for (int round = 0; round < 150; ++round) {
+    long window = std::max(3000L, 3 * saveMicros);
+    for (int round = 0; round < 150 || (sawB == 0 && round < 600); ++round) {
+        if (round > 0 && round % 50 == 0 && sawB == 0)
+            window *= 2;
         WriteFileBytes(path, textA);
         int saves = 0;
         KillPartWay(
