@@ -131,4 +131,18 @@ CellCharacter ToCellCharacter(char32_t ch) {
     return {Kind::StandIn, GenericStandIn, false, std::uint8_t(wide(ch) ? 2 : 1)};
 }
 
+std::ostream& operator<<(std::ostream& out, CellCharacter::Kind kind) {
+    switch (kind) {
+    case CellCharacter::Kind::Exact:
+        return out << "Exact";
+    case CellCharacter::Kind::StandIn:
+        return out << "StandIn";
+    case CellCharacter::Kind::Block:
+        return out << "Block";
+    case CellCharacter::Kind::None:
+        return out << "None";
+    }
+    return out << "Kind(" << int(kind) << ")";
+}
+
 } // namespace vellaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 
 namespace vellaro {
 
@@ -23,6 +24,9 @@ struct CellCharacter {
     // columns after it stay where the artist put them.
     std::uint8_t width = 1;
 };
+
+// For a failed check to show which kind it got.
+std::ostream& operator<<(std::ostream& out, CellCharacter::Kind kind);
 
 // The cell for the Unicode character ch.
 CellCharacter ToCellCharacter(char32_t ch);

@@ -50,4 +50,8 @@ std::variant<PlayCommand, Refusal> ParsePlayCommand(std::string_view data) {
     return command;
 }
 
+std::ostream& operator<<(std::ostream& out, const PlayCommand& command) {
+    return out << "{\"" << command.path << "\" " << command.delayMs << " ms}";
+}
+
 } // namespace vellaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,6 +16,9 @@ struct PlayCommand {
     std::uint32_t delayMs = 1000; // the least gap between lines
     friend bool operator==(const PlayCommand&, const PlayCommand&) = default;
 };
+
+// For a failed check to show which command it got.
+std::ostream& operator<<(std::ostream& out, const PlayCommand& command);
 
 // The longest DELAY accepted, in milliseconds: what a timer can wait.
 inline constexpr std::uint32_t MaxPlayDelayMs = 2147483647;

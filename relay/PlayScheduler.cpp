@@ -134,4 +134,22 @@ PlayScheduler::Due PlayScheduler::poll(Micros now) {
     return due;
 }
 
+std::ostream& operator<<(std::ostream& out, PlayEvent::Kind kind) {
+    switch (kind) {
+    case PlayEvent::Kind::Text:
+        return out << "Text";
+    case PlayEvent::Kind::Pause:
+        return out << "Pause";
+    case PlayEvent::Kind::Finished:
+        return out << "Finished";
+    }
+    return out << "Kind(" << int(kind) << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const PlayEvent& event) {
+    out << "{" << event.kind << " \"" << event.text << "\" " << event.path << " line " << event.line
+        << " of " << event.lines;
+    return out << (event.continued ? ", continued}" : "}");
+}
+
 } // namespace vellaro

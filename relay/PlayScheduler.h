@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct PlayEvent {
 
     friend bool operator==(const PlayEvent&, const PlayEvent&) = default;
 };
+
+// For a failed check to show which event it got.
+std::ostream& operator<<(std::ostream& out, PlayEvent::Kind kind);
+std::ostream& operator<<(std::ostream& out, const PlayEvent& event);
 
 // Where the play under way is.
 struct PlayProgress {

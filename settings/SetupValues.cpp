@@ -28,4 +28,10 @@ std::string NormalizedInitialDir(std::string_view text) {
     return directory;
 }
 
+std::ostream& operator<<(std::ostream& out, const SetupValues& values) {
+    return out << "{InitialDir \"" << values.InitialDir << "\", DDEServ \"" << values.DDEServ
+               << "\", Grid " << values.Grid << ", AlertOW " << values.AlertOW << ", SmartSel "
+               << values.SmartSel << "}";
+}
+
 } // namespace vellaro

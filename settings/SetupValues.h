@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct SetupValues {
 
     friend bool operator==(const SetupValues&, const SetupValues&) = default;
 };
+
+// For a failed check to show which values it got.
+std::ostream& operator<<(std::ostream& out, const SetupValues& values);
 
 // The current settings.
 SetupValues CurrentSetup();

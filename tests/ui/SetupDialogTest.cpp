@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,17 @@
 using namespace vellaro;
 using namespace vellaro::test;
 namespace fs = std::filesystem;
+
+namespace vellaro {
+
+// What QCOMPARE shows of values that differ.
+char* toString(const SetupValues& values) {
+    std::ostringstream text;
+    text << values;
+    return qstrdup(text.str().c_str());
+}
+
+} // namespace vellaro
 
 namespace {
 
