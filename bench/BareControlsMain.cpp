@@ -2,11 +2,12 @@
 // itself costs a process that shows them. It waits, or with "--first-paint"
 // ends once they have been painted, saying so on standard output.
 
+#include "BareControls.h"
+
 #include <cstring>
 
 #include <QApplication>
 
-#include "BareControls.h"
 #include "FirstPaint.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,9 @@
+#include "picture/Bounds.h"
+
 #include <algorithm>
 
 #include "PairedCase.h"
 #include "Suites.h"
-#include "picture/Bounds.h"
 #include "picture/Picture.h"
 
 namespace vellaro::bench {

@@ -2,10 +2,11 @@
 // for the first time, saying so on standard output: the benchmark times a
 // cold start from outside the process.
 
+#include "FirstPaint.h"
+
 #include <QApplication>
 #include <QIcon>
 
-#include "FirstPaint.h"
 #include "ui/Forms.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Unit1.h"

@@ -8,6 +8,8 @@
 // Every refusal, of the file or of its options, is bounded and showable on a
 // terminal, and names a line of the file when it names one.
 
+#include "relay/RelayConfig.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +19,6 @@
 
 #include "FuzzCheck.h"
 #include "ShowableText.h"
-#include "relay/RelayConfig.h"
 #include "relay/RelayOptions.h"
 
 using namespace vellaro;

@@ -1,8 +1,9 @@
+#include "platform/IniFile.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 
 #include "platform/DescriptorIo.h"
-#include "platform/IniFile.h"
 #include "platform/IoError.h"
 #include "platform/ReplacingFile.h"
 

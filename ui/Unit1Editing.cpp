@@ -1,6 +1,8 @@
 // Picture editing on the main window: typing, painting with the mouse,
 // Undo, Start New and Hide Cursor.
 
+#include "ui/Unit1.h"
+
 #include <QPushButton>
 
 #include "picture/Bounds.h"
@@ -8,7 +10,6 @@
 #include "platform/IrcFormattingBytes.h"
 #include "settings/Settings.h"
 #include "textfile/KeptPictures.h"
-#include "ui/Unit1.h"
 #include "widgets/CellGrid.h"
 #include "widgets/ColorChooser.h"
 #include "widgets/browser/FileNameEdit.h"

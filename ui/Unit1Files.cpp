@@ -1,6 +1,8 @@
 // The file browser's side of the main window: loading the picked file and
 // Save As.
 
+#include "ui/Unit1.h"
+
 #include <QFile>
 #include <QPushButton>
 
@@ -11,7 +13,6 @@
 #include "textfile/ColorTextWriter.h"
 #include "textfile/KeptPictures.h"
 #include "ui/Hourglass.h"
-#include "ui/Unit1.h"
 #include "ui/WriteArea.h"
 #include "widgets/browser/DirectoryList.h"
 #include "widgets/browser/FileList.h"

@@ -1,5 +1,7 @@
 // The main window's controls: places, captions, fonts and tab order.
 
+#include "ui/Unit1.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +11,6 @@
 #include "ui/Controls.h"
 #include "ui/DisabledFocus.h"
 #include "ui/FormFont.h"
-#include "ui/Unit1.h"
 #include "widgets/CellPainter.h"
 #include "widgets/ColorChooser.h"
 #include "widgets/Cp1252Validator.h"

@@ -1,5 +1,7 @@
 // Playing the picture to the IRC client: the delay field and "Play !".
 
+#include "ui/Unit1.h"
+
 #include <cstdio>
 
 #include <QLineEdit>
@@ -11,7 +13,6 @@
 #include "settings/Settings.h"
 #include "textfile/ColorTextWriter.h"
 #include "ui/Hourglass.h"
-#include "ui/Unit1.h"
 #include "ui/WriteArea.h"
 #include "widgets/Cp1252Text.h"
 

@@ -1,3 +1,5 @@
+#include "settings/Settings.h"
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "SettingsFixture.h"
 #include "platform/IoError.h"
-#include "settings/Settings.h"
 #include "support/KillPartWay.h"
 #include "support/Unprivileged.h"
 
